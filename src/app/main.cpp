@@ -1,20 +1,20 @@
-// Program entry. Until the main window lands, the program loads the embedded
-// word database, reports its figures and ends.
-#include <cstdio>
+// Program entry: the application, the main window and its side windows, the
+// message loop.
+#include <QApplication>
+#include <QDir>
 
-#include "database/database.h"
-#include "database/sjis.h"
+#include "app/main_window.h"
+#include "settings/font_substitutes.h"
 
-int main() {
-    morvelia::Database db;
-    try {
-        db.LoadDatabase();
-    } catch (const morvelia::DatabaseError& e) {
-        std::fprintf(stderr, "データベース・エラー: %s\n", e.what());
-        return 1;
-    }
-    std::printf("MORVELIA: 単語データベースを読み込みました（%d 語、語根 %d、接辞 %d）。\n"
-                "学習画面はまだありません。プログラムを終了します。\n",
-                db.MainTable.recordCount(), db.RootCount, db.AffixCount);
-    return 0;
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("MORVELIA");
+    QApplication::setApplicationDisplayName("MORVELIA");
+    QApplication::setQuitOnLastWindowClosed(false);
+    morvelia::InstallFontSubstitutes();
+
+    morvelia::MainWindow window(QDir::currentPath().toStdString());
+    if (!window.Create()) return 1;
+    window.form().show();
+    return app.exec();
 }

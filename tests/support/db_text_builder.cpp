@@ -66,6 +66,26 @@ DbTextBuilder DbTextBuilder::course(int levels, int perLevel) {
     return b;
 }
 
+std::string LetterHeadword(int n) {
+    std::string s;
+    for (int i = 0; i < 3; ++i) {
+        s.insert(s.begin(), static_cast<char>('a' + n % 26));
+        n /= 26;
+    }
+    return s;
+}
+
+DbTextBuilder DbTextBuilder::letterCourse(int levels, int perLevel) {
+    DbTextBuilder b;
+    for (int level = 1; level <= levels; ++level)
+        for (int k = 1; k <= perLevel; ++k) {
+            int n = (level - 1) * 100 + k;
+            b.word(level, LetterHeadword(n), "意味" + std::to_string(n));
+        }
+    b.minimalTail();
+    return b;
+}
+
 std::string fullSizeDatabaseText() {
     DbTextBuilder b;
     auto add = [&](int level, int n) {

@@ -37,10 +37,16 @@ public:
     // A complete course: `levels` study levels of `perLevel` words named
     // "w<number>" with meanings "意味<number>", plus a minimal tail.
     static DbTextBuilder course(int levels = 50, int perLevel = 100);
+    // The same course with headwords of letters only ("aab", "aac", ...: see
+    // LetterHeadword), so a test can type every answer.
+    static DbTextBuilder letterCourse(int levels = 50, int perLevel = 100);
 
 private:
     std::vector<std::string> lines_;
 };
+
+// A headword of lower-case letters for word number n (1 -> "aab").
+std::string LetterHeadword(int n);
 
 // A full-size text like the shipped one: 6833 word records (5000 study words,
 // 1777 relatives in levels 51..79, 5 single ones and 51 of level 0), 4815 root

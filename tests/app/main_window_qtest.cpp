@@ -1,0 +1,250 @@
+// Drives the real main window through real key events (offscreen platform).
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "db_text_builder.h"
+#include "learner/learner_record.h"
+#include "settings/al_progress_bar.h"
+
+using namespace morvelia;
+using morvelia::testing::DbTextBuilder;
+
+namespace {
+
+int countLines(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string s = ss.str();
+    int n = 0;
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if (s[i] == '\r' && s[i + 1] == '\n') ++n;
+    return n;
+}
+
+std::string headwordOf(MainWindow& w, int n) { return std::string(w.database().MainTable[n].Word); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<MainWindow> w_;
+    int ended_ = 0;
+
+    std::filesystem::path dir() const { return dir_->path().toStdString(); }
+
+    // A window over a 50-level course of typeable headwords.
+    void open() {
+        w_ = std::make_unique<MainWindow>(dir());
+        w_->UseDatabaseText(DbTextBuilder::letterCourse().text());
+        w_->EndProgram = [this] { ++ended_; };
+        QVERIFY(w_->Create());
+        w_->form().show();
+        w_->form().activateWindow();
+    }
+
+    // Picks a level in the dialog and waits for the first question.
+    void startAtLevel(int level) {
+        TMainForm& f = w_->form();
+        QTRY_VERIFY_WITH_TIMEOUT(f.InitialPanel->isVisible(), 5000);
+        f.rb[static_cast<size_t>(level - 1)]->setChecked(true);
+        QTest::mouseClick(f.InitialDlgOK, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.QuestionBox->text().isEmpty(), 5000);
+        QVERIFY(w_->engine().QuestionRunning);
+    }
+
+    void typeAnswer(const std::string& text) {
+        QTest::keyClicks(w_->form().AnswerBox, QString::fromStdString(text));
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w_->form();
+        QTest::keyClick(target, key, mods);
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ended_ = 0;
+    }
+    void cleanup() {
+        w_.reset();
+        dir_.reset();
+    }
+
+    void firstRunAsksForALevelAndSavesAFreshRecord() {
+        open();
+        TMainForm& f = w_->form();
+        QTRY_VERIFY_WITH_TIMEOUT(f.InitialPanel->isVisible(), 5000);
+        QCOMPARE(countLines(dir() / "UserData.txt"), 88031);
+        // OK with nothing chosen keeps the dialog.
+        QTest::mouseClick(f.InitialDlgOK, Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(f.InitialPanel->isVisible());
+        QCOMPARE(f.rb[0]->text(), QString::fromUtf8("　レベル　　１　（Word No.    1～  100）"));
+        QCOMPARE(f.rb[5]->text(), QString::fromUtf8("　レベル　　６　（Word No.  501～  600） [　TOEIC 220　]"));
+        QCOMPARE(f.rb[24]->text(), QString::fromUtf8("　レベル　２５　（Word No. 2401～ 2500）"));
+        startAtLevel(3);
+        QVERIFY(!f.InitialPanel->isVisible());
+        QCOMPARE(w_->record().CurrentLevel, 3);
+        QCOMPARE(w_->record().UserTable[200].Mastery, 1000);
+        QCOMPARE(w_->record().UserTable[201].Mastery, 0);
+        const int asked = w_->engine().CurrentWord;
+        QVERIFY(asked > 200 && asked <= 300);
+        QCOMPARE(f.QuestionBox->text(), QString::fromUtf8(" 意味%1").arg(asked));
+    }
+
+    void typedAnswerIsJudgedAndASecondQuickEnterIsIgnored() {
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        StudyEngine& e = w_->engine();
+        const int asked = e.CurrentWord;
+        typeAnswer(headwordOf(*w_, asked));
+        QCOMPARE(f.AnswerBox->text(), QString::fromStdString(headwordOf(*w_, asked)));
+        press(Qt::Key_Return);
+        QVERIFY(e.AnswerShown);
+        QVERIFY(!e.QuestionRunning);
+        QVERIFY(f.ResultImage->isVisible());
+        QVERIFY(f.ZougenMemo->text().endsWith(" % up"));
+        QVERIFY(w_->record().UserTable[static_cast<size_t>(asked)].Mastery > 0);
+        // Saved right after the answer.
+        {
+            LearnerRecord onDisk;
+            FixedRecordWindows windows;
+            Database db;
+            db.LoadDatabase(DbTextBuilder::letterCourse().text());
+            onDisk.LoadLearnerRecord(dir(), db, windows);
+            QCOMPARE(onDisk.UserTable[static_cast<size_t>(asked)].Mastery,
+                     w_->record().UserTable[static_cast<size_t>(asked)].Mastery);
+        }
+        press(Qt::Key_Return);  // within 400 ms: ignored
+        QVERIFY(e.AnswerShown);
+        QVERIFY(!e.QuestionRunning);
+        QTest::qWait(450);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.AnswerShown && e.QuestionRunning, 3000);
+
+        // One screenshot of the study screen after a judgement, for people to look at.
+        typeAnswer(headwordOf(*w_, e.CurrentWord));
+        press(Qt::Key_Return);
+        QTest::qWait(300);
+        f.grab().save(QCoreApplication::applicationDirPath() + "/study_screen.png");
+    }
+
+    void choiceKeysOnlyActOnceTheChoicesAreShown() {
+        // Fast gauge, choices after a short wait.
+        {
+            Database db;
+            db.LoadDatabase(DbTextBuilder::letterCourse().text());
+            LearnerRecord rec;
+            FixedRecordWindows windows;
+            rec.ResetToFresh(db, windows.Main);
+            rec.GaugeSpeed = 4;
+            rec.ChoiceDelay = 2;
+            rec.CurrentLevel = 1;
+            QVERIFY(rec.SaveLearnerRecord(dir(), windows).ok);
+        }
+        open();
+        TMainForm& f = w_->form();
+        StudyEngine& e = w_->engine();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.QuestionBox->text().isEmpty(), 5000);
+        QVERIFY(!e.ChoicesShown);
+        press(Qt::Key_2);
+        QCOMPARE(f.AnswerBox->text(), QString());
+        QVERIFY(!e.AnswerShown);
+        press(Qt::Key_Minus);
+        press(Qt::Key_Apostrophe);
+        QCOMPARE(f.AnswerBox->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(e.ChoicesShown, 3000);
+        const int row = e.CorrectChoice;
+        QVERIFY(row >= 1 && row <= 3);
+        press(static_cast<Qt::Key>(Qt::Key_0 + row));
+        QVERIFY(e.AnswerShown);
+        QVERIFY(e.AnswerCorrect);
+        QVERIFY(f.ZougenMemo->text().endsWith(" % up"));
+        QVERIFY(f.OptionNumber[static_cast<size_t>(row - 1)]->isEnabled());
+    }
+
+    void escQuitsAndTheRecordKeepsTheNewMastery() {
+        open();
+        startAtLevel(1);
+        StudyEngine& e = w_->engine();
+        const int asked = e.CurrentWord;
+        typeAnswer(headwordOf(*w_, asked));
+        press(Qt::Key_Return);
+        const int mastery = w_->record().UserTable[static_cast<size_t>(asked)].Mastery;
+        QVERIFY(mastery > 0);
+        press(Qt::Key_Escape);
+        QCOMPARE(ended_, 1);
+        QVERIFY(w_->Quitting());
+        w_.reset();  // destroying the window saves
+        Database db;
+        db.LoadDatabase(DbTextBuilder::letterCourse().text());
+        LearnerRecord onDisk;
+        FixedRecordWindows windows;
+        onDisk.LoadLearnerRecord(dir(), db, windows);
+        QCOMPARE(onDisk.UserTable[static_cast<size_t>(asked)].Mastery, mastery);
+        QCOMPARE(onDisk.CurrentLevel, 1);
+    }
+
+    void menuShortcutsWaitForTheMenuButCtrlQAlwaysQuits() {
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        QVERIFY(!f.MenuPanel->isEnabled());  // a question is being timed
+        for (Qt::Key k : {Qt::Key_S, Qt::Key_O, Qt::Key_C, Qt::Key_R, Qt::Key_H}) press(k, Qt::ControlModifier);
+        QVERIFY(!f.searchBox->isVisible());
+        QVERIFY(!f.InitialPanel->isVisible());
+        QVERIFY(w_->engine().QuestionRunning);
+        QCOMPARE(ended_, 0);
+        press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(ended_, 1);
+    }
+
+    void searchStartupSelectsInputHere() {
+        {
+            Database db;
+            db.LoadDatabase(DbTextBuilder::letterCourse().text());
+            LearnerRecord rec;
+            FixedRecordWindows windows;
+            rec.ResetToFresh(db, windows.Main);
+            rec.StartupMode = 2;
+            QVERIFY(rec.SaveLearnerRecord(dir(), windows).ok);
+        }
+        open();
+        TMainForm& f = w_->form();
+        QTRY_VERIFY_WITH_TIMEOUT(f.searchBox->isVisible(), 5000);
+        QCOMPARE(f.searchBox->text(), QString("input here"));
+        QCOMPARE(f.searchBox->selectedText(), QString("input here"));
+        QVERIFY(f.searchBox->hasFocus());
+        QVERIFY(!w_->engine().QuestionRunning);
+        // Searching a word shows it; an unknown one leaves " no data".
+        QTest::keyClicks(f.searchBox, "zzz");
+        QCOMPARE(f.searchBox->text(), QString("zzz"));
+        press(Qt::Key_Return);
+        QCOMPARE(f.QuestionBox->text(), QString(" no data"));
+        f.searchBox->selectAll();
+        QTest::keyClicks(f.searchBox, QString::fromStdString(morvelia::testing::LetterHeadword(42)));
+        press(Qt::Key_Return);
+        QCOMPARE(w_->engine().CurrentWord, 42);
+        QCOMPARE(f.QuestionBox->text(), QString::fromUtf8(" 意味42"));
+    }
+};
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_qtest.moc"
