@@ -344,6 +344,10 @@ std::string ParseLearnerRecord(std::string_view text, LearnerRecord& rec, int& l
         const IntField& d = intField(f);
         if (auto err = number(d.name, d.min, d.max, rec.*(d.member)); !err.empty()) return err;
     }
+    // The course is finishing or finished only at the last level.
+    if (!rec.CompletionState.empty() && layout != kLayoutOldest && rec.CurrentLevel != kStudyLevels)
+        return "CompletionState \"" + rec.CompletionState + "\" なのに CurrentLevel が " +
+               std::to_string(rec.CurrentLevel) + " です（50 のはずです）";
     if (rec.OriginTop < 0) rec.OriginTop = 0;
     if (rec.OriginLeft < 0) rec.OriginLeft = 0;
     if (rec.SoundSet == 0) rec.SoundSet = 1;
@@ -366,7 +370,8 @@ std::string ParseLearnerRecord(std::string_view text, LearnerRecord& rec, int& l
     }
     // The oldest layout has no line for the level: resume at the first level
     // that still has an unmastered word.
-    if (layout == kLayoutOldest) rec.CurrentLevel = levelFromProgress(rec);
+    if (layout == kLayoutOldest)
+        rec.CurrentLevel = rec.CompletionState.empty() ? levelFromProgress(rec) : kStudyLevels;
     return {};
 }
 

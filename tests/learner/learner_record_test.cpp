@@ -124,7 +124,7 @@ TEST_F(RecordFile, RoundTripKeepsEveryValue) {
     a.ResetToFresh(db, windows.Main);
     int32_t v = 1;
     // Every setting within its range, each different from its fresh value where possible.
-    a.CurrentLevel = 23;
+    a.CurrentLevel = 50;
     a.CongratsAt = 2411;
     a.CompletionState = "Done5000";
     a.ColourTheme = 7;
@@ -308,6 +308,7 @@ TEST_F(RecordFile, DamagedFileIsSetAsideAndAFreshRecordStarts) {
         {"level 51", edit(2, "51"), "CurrentLevel"},
         {"gauge speed 5", edit(6, "5"), "GaugeSpeed"},
         {"unknown completion state", edit(4, "Done"), "CompletionState"},
+        {"course finished below the last level", edit(4, "Done5000"), "CurrentLevel"},
         {"number too large", edit(31, "99999999999"), "数値"},
     };
     for (const Case& c : cases) {
