@@ -2,6 +2,9 @@
 //
 //   dbinfo                 the text embedded in the program
 //   dbinfo FILE            a text file (CP932, CR LF)
+//
+// It also checks every pronunciation code: a code with a token outside the
+// notation is listed, and the tool then exits with status 3.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +15,7 @@
 
 #include "database/database.h"
 #include "database/sjis.h"
+#include "presentation/pron_tokens.h"
 
 using namespace morvelia;
 
@@ -78,5 +82,25 @@ int main(int argc, char** argv) {
         std::printf("word %-5d    %s  [level %d]  %s\n", n, w.Word.empty() ? "(none)" : show(w.Word).c_str(),
                     w.Level, show(w.Meaning[0]).c_str());
     }
-    return 0;
+
+    // Pronunciation codes: every token must be one the glyph set draws.
+    std::map<std::string, int> tokenUse;
+    int codes = 0;
+    for (int n = 1; n <= kWordCapacity; ++n) {
+        const TMainTable& w = db.MainTable[n];
+        if (w.Level == 0) continue;
+        for (int f : {0, 1}) {
+            if (w.Pron[f].empty()) continue;
+            ++codes;
+            for (std::string_view t : TokenizePronunciation(w.Pron[f])) ++tokenUse[std::string(t)];
+        }
+    }
+    const std::vector<BadPronunciation> bad = FindBadPronunciationCodes(db);
+    std::printf("pron codes    %d, %zu distinct tokens, %zu with tokens outside the notation\n", codes,
+                tokenUse.size(), bad.size());
+    for (const BadPronunciation& b : bad)
+        std::printf("  word %-5d %s  Pron[%d] \"%s\": no glyph for \"%s\"\n", b.wordNumber,
+                    show(db.MainTable[b.wordNumber].Word).c_str(), b.pronField, show(b.code).c_str(),
+                    show(b.token).c_str());
+    return bad.empty() ? 0 : 3;
 }
