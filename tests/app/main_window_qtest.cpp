@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -49,16 +50,36 @@ class MainWindowTest : public QObject {
         w_->EndProgram = [this] { ++ended_; };
         QVERIFY(w_->Create());
         w_->form().show();
-        w_->form().activateWindow();
+        QApplication::setActiveWindow(&w_->form());
+        QVERIFY(QTest::qWaitForWindowActive(&w_->form()));
     }
 
-    // Picks a level in the dialog and waits for the first question.
-    void startAtLevel(int level) {
+    // The level dialog waits in an event loop of its own, inside the start-up
+    // tick: what the learner does there must run from that loop, so it is
+    // scheduled on a timer that fires once the dialog is up.
+    void onLevelDialog(std::function<void()> action) {
+        auto* poll = new QTimer(&w_->form());
+        connect(poll, &QTimer::timeout, poll, [this, poll, action] {
+            if (!w_->form().InitialPanel->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            action();
+        });
+        poll->start(20);
+    }
+    void chooseLevel(int level) {
         TMainForm& f = w_->form();
-        QTRY_VERIFY_WITH_TIMEOUT(f.InitialPanel->isVisible(), 5000);
         f.rb[static_cast<size_t>(level - 1)]->setChecked(true);
         QTest::mouseClick(f.InitialDlgOK, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.QuestionBox->text().isEmpty(), 5000);
+    }
+    // Picks a level in the dialog and waits for the first question.
+    void startAtLevel(int level) {
+        onLevelDialog([this, level] { chooseLevel(level); });
+        waitForQuestion();
+    }
+    void waitForQuestion() {
+        TMainForm& f = w_->form();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.QuestionBox->text().isEmpty(), 8000);
         QVERIFY(w_->engine().QuestionRunning);
     }
 
@@ -83,16 +104,27 @@ private slots:
     void firstRunAsksForALevelAndSavesAFreshRecord() {
         open();
         TMainForm& f = w_->form();
-        QTRY_VERIFY_WITH_TIMEOUT(f.InitialPanel->isVisible(), 5000);
-        QCOMPARE(countLines(dir() / "UserData.txt"), 88031);
-        // OK with nothing chosen keeps the dialog.
-        QTest::mouseClick(f.InitialDlgOK, Qt::LeftButton);
-        QTest::qWait(100);
-        QVERIFY(f.InitialPanel->isVisible());
-        QCOMPARE(f.rb[0]->text(), QString::fromUtf8("　レベル　　１　（Word No.    1～  100）"));
-        QCOMPARE(f.rb[5]->text(), QString::fromUtf8("　レベル　　６　（Word No.  501～  600） [　TOEIC 220　]"));
-        QCOMPARE(f.rb[24]->text(), QString::fromUtf8("　レベル　２５　（Word No. 2401～ 2500）"));
-        startAtLevel(3);
+        int linesWhileAsking = 0;
+        bool stayedOpen = false;
+        QString captions[3];
+        onLevelDialog([&] {
+            linesWhileAsking = countLines(dir() / "UserData.txt");
+            captions[0] = f.rb[0]->text();
+            captions[1] = f.rb[5]->text();
+            captions[2] = f.rb[24]->text();
+            // OK with nothing chosen keeps the dialog.
+            QTest::mouseClick(f.InitialDlgOK, Qt::LeftButton);
+            QTimer::singleShot(100, &f, [&] {
+                stayedOpen = f.InitialPanel->isVisible();
+                chooseLevel(3);
+            });
+        });
+        waitForQuestion();
+        QCOMPARE(linesWhileAsking, 88031);
+        QVERIFY(stayedOpen);
+        QCOMPARE(captions[0], QString::fromUtf8("　レベル　　１　（Word No.    1～  100）"));
+        QCOMPARE(captions[1], QString::fromUtf8("　レベル　　６　（Word No.  501～  600） [　TOEIC 220　]"));
+        QCOMPARE(captions[2], QString::fromUtf8("　レベル　２５　（Word No. 2401～ 2500）"));
         QVERIFY(!f.InitialPanel->isVisible());
         QCOMPARE(w_->record().CurrentLevel, 3);
         QCOMPARE(w_->record().UserTable[200].Mastery, 1000);
@@ -206,6 +238,13 @@ private slots:
         QVERIFY(!f.InitialPanel->isVisible());
         QVERIFY(w_->engine().QuestionRunning);
         QCOMPARE(ended_, 0);
+        // Once the answer is shown the menu works: Ctrl+S enters the search.
+        typeAnswer(headwordOf(*w_, w_->engine().CurrentWord));
+        press(Qt::Key_Return);
+        QVERIFY(f.MenuPanel->isEnabled());
+        press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(f.searchBox->isVisible());
+        QCOMPARE(f.searchBox->text(), QString("input here"));
         press(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(ended_, 1);
     }
