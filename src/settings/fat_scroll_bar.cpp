@@ -61,9 +61,9 @@ FatScrollBarStyles DefaultFatScrollBarStyles() {
     s.Arrow = {Solid(Qt::black, Qt::black, Qt::black), Solid(Qt::black, Qt::black, light)};
     s.ArrowButton = {Solid(shadow, Qt::black, Qt::black), Solid(face, light, shadow)};
     s.Scroller = {Solid(shadow, Qt::black, Qt::black), Solid(face, light, shadow)};
-    s.Track = {Solid(face, face, face), Solid(light, light, shadow)};
-    s.Track.Fill.StyleCold = Qt::Dense4Pattern;
-    s.Track.Fill.StyleHot = Qt::Dense4Pattern;
+    // The track is a face-coloured checker over white, darker while pressed.
+    s.Track = {Solid(face, face, face), Solid(face, face, shadow)};
+    s.Track.Fill.StyleCold = s.Track.Fill.StyleHot = s.Track.Fill.StyleDown = Qt::Dense4Pattern;
     return s;
 }
 
