@@ -11,6 +11,7 @@
 #include "settings/al_progress_bar.h"
 #include "settings/fat_scroll_bar.h"
 #include "settings/main_window_controls.h"
+#include "presentation/pronunciation_rows.h"
 
 namespace morvelia {
 
@@ -190,11 +191,11 @@ void TMainForm::buildStudySurface() {
         OptionENG[i]->setObjectName(QString("Option%1ENG").arg(i + 1));
         OptionENG[i]->setFont(UiFont(16));
         place(OptionENG[i], 44, top, 197, 24);
-        OptionPRO[i] = new QLabel(Panel);
+        OptionPRO[i] = new TextPanel(Panel);
         OptionPRO[i]->setObjectName(QString("Option%1PRO").arg(i + 1));
         OptionPRO[i]->setToolTip(QString::fromUtf8("クリックすると発音記号の説明が表示されます"));
         place(OptionPRO[i], 240, top, 525, 24);
-        OptionPROImage[i] = QImage(525, 24, QImage::Format_RGB32);
+        OptionPROImage[i] = NewPronunciationRowImage();
         OptionPROImage[i].fill(QColor(192, 192, 192));
         OptionJAP[i] = new TextPanel(Panel);
         OptionJAP[i]->setObjectName(QString("Option%1JAP").arg(i + 1));

@@ -67,7 +67,7 @@ public:
     // Choice rows 1..3 (index 0..2).
     std::array<TextPanel*, 3> OptionNumber{};
     std::array<TextPanel*, 3> OptionENG{};
-    std::array<QLabel*, 3> OptionPRO{};
+    std::array<TextPanel*, 3> OptionPRO{};
     std::array<TextPanel*, 3> OptionJAP{};
     std::array<QImage, 3> OptionPROImage;  // what the pronunciation rows draw into
     QWidget* TabBigFrame = nullptr;

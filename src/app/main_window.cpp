@@ -18,6 +18,8 @@
 #include "settings/fat_scroll_bar.h"
 #include "settings/help_document.h"
 #include "settings/pictures.h"
+#include "settings/hanrei_form.h"
+#include "presentation/pronunciation_rows.h"
 
 namespace morvelia {
 
@@ -64,13 +66,15 @@ MainWindow::MainWindow(std::filesystem::path workDir) : workDir_(std::move(workD
         const char* caption;
     };
     for (const Side& s : {Side{"VersionForm", ""}, Side{"OptionForm", "   ++  option  ++"},
-                          Side{"OriginForm", "   ++  Ｅｔｙｍｏｌｏｇｙ   ++  "}, Side{"DownloadAgentForm", ""},
-                          Side{"HanreiForm", "発音記号"}}) {
+                          Side{"OriginForm", "   ++  Ｅｔｙｍｏｌｏｇｙ   ++  "}, Side{"DownloadAgentForm", ""}}) {
         auto w = std::make_unique<QWidget>(nullptr, Qt::Dialog);
         w->setObjectName(s.name);
         w->setWindowTitle(QString::fromUtf8(s.caption));
         sideForms_.push_back(std::move(w));
     }
+    auto legend = std::make_unique<THanreiForm>();
+    hanrei_ = legend.get();
+    sideForms_.push_back(std::move(legend));
     engine_ = std::make_unique<StudyEngine>(db_, record_, StudySeams{clock_, random_, *cues_, companion_, *this});
     connectControls();
     installShortcuts();
@@ -132,6 +136,7 @@ void MainWindow::connectControls() {
         connect(box, &AnswerEdit::mousePressed, this, [this] {
             if (engine_->AnswerShown) SetFocus(Widget::MemoForFocus);
         });
+    for (TextPanel* row : f.OptionPRO) connect(row, &TextPanel::clicked, this, &MainWindow::showLegend);
     connect(f.TabBig, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) engine_->TabBigIndex = index;
     });
@@ -190,6 +195,14 @@ void MainWindow::runStartupSequence() {
     Wait(1200);
     if (quitting_) return;
     ApplyColourTheme();
+    try {
+        glyphs_ = LoadGlyphTable();
+        glyphsLoaded_ = true;
+    } catch (const GlyphTableError& e) {
+        ShowMessage("MORVELIA", e.what());
+        QuitWithFarewell();
+        return;
+    }
 
     if (record_.FirstRun) {
         record_.FirstRun = false;
@@ -372,35 +385,49 @@ void MainWindow::SetChoiceJapaneseFontHeight(int row, int height) {
 void MainWindow::SetChoiceNumberEnabled(int row, bool enabled) {
     form_->OptionNumber[static_cast<size_t>(row - 1)]->setEnabled(enabled);
 }
+void MainWindow::applyRowPanelColours(int row, const RowPanelColours& colours) {
+    const size_t i = static_cast<size_t>(row - 1);
+    for (QWidget* w : {static_cast<QWidget*>(form_->OptionNumber[i]), static_cast<QWidget*>(form_->OptionENG[i]),
+                       static_cast<QWidget*>(form_->OptionJAP[i])}) {
+        if (!colours.panel) continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, *colours.panel);
+        w->setPalette(p);
+    }
+}
+std::array<QImage*, 3> rowImages(TMainForm& f) {
+    return {&f.OptionPROImage[0], &f.OptionPROImage[1], &f.OptionPROImage[2]};
+}
 void MainWindow::ClearPronunciationRows(int markedRow) {
     markedRow_ = markedRow;
-    highlightedRow_ = 0;
     const ColourThemeColours& t = ThemeColours(record_.ColourTheme);
-    for (auto& img : form_->OptionPROImage) img.fill(t.choiceRow);
+    // Every row panel goes back to the theme's colour; the marked row then
+    // takes the idle fill.
+    for (int row = 1; row <= 3; ++row) applyRowPanelColours(row, RowPanelColours{QColor(), t.choiceRow});
+    const auto colours = morvelia::ClearPronunciationRows(rowImages(*form_), record_.ColourTheme, markedRow);
+    for (int row = 1; row <= 3; ++row) applyRowPanelColours(row, colours[static_cast<size_t>(row - 1)]);
     form_->PresentPronunciationRows();
 }
 void MainWindow::HighlightPronunciationRow(int row) {
-    highlightedRow_ = row;
-    if (row < 1 || row > 3) return;
-    QImage& img = form_->OptionPROImage[static_cast<size_t>(row - 1)];
-    img.fill(QColor(223, 220, 215));
-    QPainter p(&img);
-    p.setPen(Qt::white);
-    p.drawRect(0, 0, img.width() - 1, img.height() - 1);
-    p.end();
+    if (auto colours = morvelia::HighlightPronunciationRow(rowImages(*form_), row)) applyRowPanelColours(row, *colours);
     form_->PresentPronunciationRows();
 }
 void MainWindow::DrawPronunciation(int row, int word) {
-    if (row < 1 || row > 3) return;
+    if (row < 1 || row > 3 || !glyphsLoaded_) return;
     QImage& img = form_->OptionPROImage[static_cast<size_t>(row - 1)];
-    const TMainTable& w = db_.MainTable[word];
-    const int field = record_.PronDisplay >= 1 && record_.PronDisplay <= 4 ? record_.PronDisplay - 1 : 0;
-    QPainter p(&img);
-    p.setFont(TMainForm::UiFont(14));
-    p.setPen(QColor(114, 114, 114));
-    p.drawText(QRect(4, 4, img.width() - 8, 16), Qt::AlignLeft | Qt::AlignVCenter, fromCp932(w.Pron[field]));
-    p.end();
+    try {
+        morvelia::DrawPronunciation(img, 4, 4, db_.MainTable[word], record_.PronDisplay, glyphs_);
+    } catch (const UnknownPronunciationToken& e) {
+        form_->PresentPronunciationRows();
+        QMessageBox::critical(form_.get(), "MORVELIA", e.message());
+        QuitWithFarewell();
+        return;
+    }
     form_->PresentPronunciationRows();
+}
+void MainWindow::showLegend() {
+    hanrei_->hide();
+    if (!hanrei_->ShowLegend()) QMessageBox::critical(form_.get(), "MORVELIA", hanrei_->lastError());
 }
 void MainWindow::SetGauge(int position) { form_->Gauge->SetPosition(position); }
 void MainWindow::SetLevelBar(int position) {

@@ -16,9 +16,12 @@
 #include "app/main_form.h"
 #include "database/database.h"
 #include "learner/learner_record.h"
+#include "presentation/glyph_table.h"
 #include "study/seams.h"
 #include "study/study_engine.h"
 #include "study/system_seams.h"
+
+class THanreiForm;
 
 namespace morvelia {
 
@@ -140,6 +143,8 @@ private:
     bool insideMainWindow(QObject* o) const;
     bool handleKeyPress(QObject* receiver, class QKeyEvent* e);
     void showDataFault(const std::vector<std::string>& messages);
+    void applyRowPanelColours(int row, const struct RowPanelColours& colours);
+    void showLegend();
     std::filesystem::path workDir_;
     std::string databaseText_;
 
@@ -152,6 +157,9 @@ private:
     std::unique_ptr<TMainForm> form_;
     std::vector<std::unique_ptr<QWidget>> sideForms_;
     std::unique_ptr<StudyEngine> engine_;
+    GlyphTable glyphs_;
+    bool glyphsLoaded_ = false;
+    ::THanreiForm* hanrei_ = nullptr;  // one of sideForms_
 
     bool startPending_ = true;
     bool quitting_ = false;
