@@ -11,16 +11,6 @@
 
 namespace morvelia {
 
-// Plays a cue by name. The study engine, the main window and the panels
-// call this; tests give them a recording fake.
-class CuePlayer {
-public:
-    virtual ~CuePlayer() = default;
-    // One of "AGAIN", "CHART", "CORRECT", "MASTER", "REVIEW", "START",
-    // "TAB", "TABBIG", "TYPE", "WRONG"; any other name plays "AGAIN".
-    virtual void PlayCue(std::string_view name) = 0;
-};
-
 struct CueEntry {
     std::string_view name;     // compared exactly (case-sensitive)
     int channel;
@@ -55,10 +45,12 @@ int32_t CueAttenuation(int& soundVolume);
 std::string CueArchivePath();
 
 // The main window's cue table over a TDDSD with (at least) ten channels.
-class SoundCues : public CuePlayer {
+// (The study engine reaches PlayCue through its own cue-player seam; the
+// application adapts this class to it.)
+class SoundCues {
 public:
     explicit SoundCues(TDDSD& device) : device_(device) {}
-    ~SoundCues() override;
+    ~SoundCues();
 
     // Sets 44100 Hz 16-bit stereo, loads the ten cues from the archive (the
     // current directory's by default) onto their channels, then applies the
@@ -66,8 +58,10 @@ public:
     // cannot be read; the cues loaded before stay bound, the volume is not set.
     void SetUpCues(int& soundVolume);
     void SetUpCues(int& soundVolume, const std::string& archivePath);
-    // Stops the cue's channel, rewinds it and plays it once.
-    void PlayCue(std::string_view name) override;
+    // Stops the cue's channel, rewinds it and plays it once. One of "AGAIN",
+    // "CHART", "CORRECT", "MASTER", "REVIEW", "START", "TAB", "TABBIG",
+    // "TYPE", "WRONG"; any other name plays channel 0 (AGAIN).
+    void PlayCue(std::string_view name);
     // Unbinds the channels and frees the ten waves (on quit).
     void ReleaseCues();
 

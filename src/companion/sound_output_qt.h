@@ -31,15 +31,15 @@ private:
 
 // What the main window holds: the Qt output, a ten-channel wrapper and the
 // cue table. Construct it after the QApplication.
-class AudioCues : public CuePlayer {
+class AudioCues {
 public:
     AudioCues();
-    ~AudioCues() override;
+    ~AudioCues();
 
     // At start-up and after the options are confirmed (see SoundCues).
     void SetUpCues(int& soundVolume) { cues_.SetUpCues(soundVolume); }
     void SetUpCues(int& soundVolume, const std::string& archivePath) { cues_.SetUpCues(soundVolume, archivePath); }
-    void PlayCue(std::string_view name) override { cues_.PlayCue(name); }
+    void PlayCue(std::string_view name) { cues_.PlayCue(name); }
     // On quit.
     void ReleaseCues() { cues_.ReleaseCues(); }
 
