@@ -86,6 +86,47 @@ TEST(GlyphFiles, LettersShareTheBaseline) {
     }
 }
 
+GlyphGrid gridOf(std::string_view codeName) {
+    return ParseGlyphGrid(readFile(fs::path(kGridDir) / (std::string(codeName) + ".txt")), std::string(codeName));
+}
+
+// A stressed glyph is its plain glyph with an accent added in rows 2 to 4;
+// the acute and the grave differ.
+TEST(GlyphFiles, AccentsSitInRows2To4OverTheUnstressedGlyph) {
+    int pairs = 0;
+    for (const PronGlyph& g : PronGlyphs()) {
+        std::string base(g.codeName);
+        // The accent suffix: "ac" or "ac2" at the end or before "_k0K".
+        const size_t at = base.find("ac");
+        if (at == std::string::npos) continue;
+        const bool grave = base.compare(at, 3, "ac2") == 0;
+        const size_t after = at + (grave ? 3 : 2);
+        if (after != base.size() && base[after] != '_') continue;  // "space"
+        base.erase(at, grave ? 3 : 2);
+        const PronGlyph* plain = FindGlyphByCodeName(base);
+        ASSERT_NE(plain, nullptr) << g.codeName << " -> " << base;
+        if (plain->width != g.width) continue;  // i and the hyphen are narrower without an accent
+        ++pairs;
+        const GlyphGrid accented = gridOf(g.codeName), unstressed = gridOf(base);
+        int added = 0;
+        for (int y = 0; y < kGlyphHeight; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                if (unstressed.ink(x, y)) {
+                    EXPECT_TRUE(accented.ink(x, y)) << g.codeName << " loses ink at " << x << "," << y;
+                } else if (accented.ink(x, y)) {
+                    ++added;
+                    EXPECT_TRUE(y >= 2 && y <= 4) << g.codeName << " has accent ink in row " << y;
+                }
+            }
+        EXPECT_GE(added, 3) << g.codeName;
+        if (!grave) {
+            const std::string graveName(std::string(g.codeName).insert(at + 2, "2"));
+            EXPECT_NE(gridOf(graveName).rows, accented.rows) << g.codeName << " and " << graveName;
+        }
+    }
+    EXPECT_EQ(pairs, 32);  // every accented glyph but i and the hyphen
+}
+
 std::string validGrid() {
     std::string s = "token: \"[k6]\"\nwidth: 1\nshows: '\n\n";
     for (int y = 0; y < 16; ++y) s += (y >= 2 && y < 6) ? "#\n" : ".\n";

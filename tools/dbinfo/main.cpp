@@ -85,19 +85,28 @@ int main(int argc, char** argv) {
 
     // Pronunciation codes: every token must be one the glyph set draws.
     std::map<std::string, int> tokenUse;
-    int codes = 0;
+    int codes = 0, widest = 0, widestWord = 0;
     for (int n = 1; n <= kWordCapacity; ++n) {
         const TMainTable& w = db.MainTable[n];
         if (w.Level == 0) continue;
         for (int f : {0, 1}) {
             if (w.Pron[f].empty()) continue;
             ++codes;
+            // As drawn: a leading space, then the code.
+            const int px = PronunciationAdvance(" " + std::string(w.Pron[f])) - kGlyphGap;
+            if (px > widest) {
+                widest = px;
+                widestWord = n;
+            }
             for (std::string_view t : TokenizePronunciation(w.Pron[f])) ++tokenUse[std::string(t)];
         }
     }
     const std::vector<BadPronunciation> bad = FindBadPronunciationCodes(db);
     std::printf("pron codes    %d, %zu distinct tokens, %zu with tokens outside the notation\n", codes,
                 tokenUse.size(), bad.size());
+    if (widestWord)
+        std::printf("widest code   %d px (word %d %s; a row shows %d)\n", widest, widestWord,
+                    show(db.MainTable[widestWord].Word).c_str(), 525 - 4);
     for (const BadPronunciation& b : bad)
         std::printf("  word %-5d %s  Pron[%d] \"%s\": no glyph for \"%s\"\n", b.wordNumber,
                     show(db.MainTable[b.wordNumber].Word).c_str(), b.pronField, show(b.code).c_str(),
