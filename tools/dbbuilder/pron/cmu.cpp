@@ -241,6 +241,12 @@ void parseOverrides(Cmu& cmu, std::string_view text) {
         if (line.empty() || line[0] == '#') continue;
         auto f = fields(line);
         const std::string where = "line " + std::to_string(number) + ": ";
+        if (f.size() == 2 && !f[0].empty() && !f[1].empty() && f[1][0] == '=') {
+            auto phones = phonesOf(f[1].substr(1));
+            if (phones.empty() || !parses(phones)) throw PronError(where + "\"" + std::string(f[1]) + "\" is not ARPAbet");
+            cmu.overridePhones[std::string(f[0])] = std::move(phones);
+            continue;
+        }
         if (f.size() != 3 || f[0].empty()) throw PronError(where + "expected headword, code and reading");
         if (!isValidCode(f[1])) throw PronError(where + "code \"" + std::string(f[1]) + "\" has a token the glyphs cannot draw");
         if (!isValidReading(f[2])) throw PronError(where + "reading \"" + std::string(f[2]) + "\" needs half-width katakana and one ';' per variant");
@@ -280,6 +286,15 @@ std::optional<Result> pronounce(const Cmu& cmu, const std::string& headword, boo
     if (auto it = cmu.overrides.find(bare); it != cmu.overrides.end()) return it->second;
 
     const std::string key = lower(bare);
+    auto finish = [&](Result r) -> Result {
+        if (!isValidCode(r.code) || !isValidReading(r.kana))
+            throw PronError("\"" + headword + "\" converts to an invalid code or reading: " + r.code + " / " + r.kana);
+        return r;
+    };
+    for (const std::string* k : {&headword, static_cast<const std::string*>(&bare)}) {
+        if (auto it = cmu.overridePhones.find(*k); it != cmu.overridePhones.end())
+            return finish(convert(it->second, key));
+    }
     auto found = cmu.words.find(key);
     const StressPair* listed = nullptr;
     if (auto it = cmu.stressPairs.find(key); it != cmu.stressPairs.end()) listed = &it->second;
@@ -295,11 +310,6 @@ std::optional<Result> pronounce(const Cmu& cmu, const std::string& headword, boo
         }
     }
 
-    auto finish = [&](Result r) -> Result {
-        if (!isValidCode(r.code) || !isValidReading(r.kana))
-            throw PronError("\"" + headword + "\" converts to an invalid code or reading: " + r.code + " / " + r.kana);
-        return r;
-    };
     auto pairResult = [&](const std::vector<std::string>& noun, const std::vector<std::string>& verb) {
         Result n = convert(noun, key), v = convert(verb, key);
         return finish({"[k[n]]" + n.code + " [k[v]]" + v.code, "n" + n.kana + " v" + v.kana});
@@ -323,7 +333,17 @@ std::optional<Result> pronounce(const Cmu& cmu, const std::string& headword, boo
         }
         if (noun && early < late) return pairResult(noun->phones, verb->phones);
     }
-    const CmuVariant* first = plain.empty() ? all.front() : plain.front();
+    // The first variant with a main stress: the dictionary lists the weak
+    // forms of function words first ("because" B IH0 K AH0 Z), a learner
+    // looks for the full one.
+    const auto& pool = plain.empty() ? all : plain;
+    const CmuVariant* first = pool.front();
+    for (const CmuVariant* v : pool) {
+        if (shapeOf(v->phones).stressed >= 0) {
+            first = v;
+            break;
+        }
+    }
     return finish(convert(first->phones, key));
 }
 

@@ -142,10 +142,10 @@ struct VowelKana {
     bool palatalA = false; // [æ]
 };
 
-// Only an inflection's s, z or d follows vowel i (-ies, -es, -ied).
+// Only a plural's s or z follows vowel i (-ies, -es).
 bool endsInInflection(const Word& w, int i) {
     if (i + 2 != w.size()) return false;
-    return w.is(i + 1, Ph::S) || w.is(i + 1, Ph::Z) || w.is(i + 1, Ph::D);
+    return w.is(i + 1, Ph::S) || w.is(i + 1, Ph::Z);
 }
 
 // The vowel column of a reduced vowel, from its spelling.
@@ -161,13 +161,21 @@ Col reducedColumn(const Word& w, int i) {
     case 'e':
         // Unstressed re-, de-, be-, pre- sound i: ビギン, リターン.
         if (firstVowel && (before == "r" || before == "d" || before == "b" || before == "pr")) return kI;
-        // The -es of a plural: ページズ -> ペイジズ, not ペイジェズ.
-        if (endsInInflection(w, i) && w.grapheme(i) == "e") return kI;
+        // The -es of a plural and the -ed after t, d sound i: ペイジズ, ニーディド.
+        if (w.grapheme(i) == "e" && (endsInInflection(w, i) || (i + 2 == w.size() && w.is(i + 1, Ph::D) &&
+                                                                (w.is(i - 1, Ph::T) || w.is(i - 1, Ph::D)))))
+            return kI;
         return kE;
     case 'i': return kI;
+    case 'a':
+        // -age: マニッジ, カーリッジ.
+        if (w.grapheme(i) == "a" && i + 2 == w.size() && w.is(i + 1, Ph::JH) && w.lettersAfter(i) == "ge") return kI;
+        return kA;
     case 'o':
         // to-: トゥデイ, トゥゲザー.
         if (firstVowel && before == "t") return kU;
+        // -come, -some: ウェルカム, ハンサム.
+        if (w.grapheme(i) == "o" && w.lettersAfter(i) == "me") return kA;
         return kO;
     case 'u': {
         // -ful, -ul: ビューティフル.
@@ -256,7 +264,9 @@ VowelKana vowelKana(const Word& w, int i) {
         v.col = kE;
         v.absorbsR = rClose;
         const std::string g = w.grapheme(i);
-        if (rClose || (w.beforeRVowel(i) && !g.empty() && g[0] == 'a')) v.tail = "ア";  // エア: air, parent
+        const bool spelledA = !g.empty() && (g[0] == 'a' || g == "ea" || g == "ei");
+        // エア: air, parent, wearing; not the secondary stress of -ary (ネセセリー).
+        if (rClose || (w.beforeRVowel(i) && spelledA && p.stress == 1)) v.tail = "ア";
         break;
     }
     case Ph::ER:
@@ -324,8 +334,9 @@ bool isShortVowel(const Word& w, int i) {
     }
 }
 
-// ッ after vowel i: a stressed short vowel before a final stop (cat, bed, box,
-// cats, stopped), -ic endings (music), and pp (happy, apple).
+// ッ after vowel i: a short vowel before a final stop (cat, bed, box, cats,
+// stopped; unstressed as in loanwords: music, ticket, village) and pp after
+// a stressed one (happy, apple).
 bool doubles(const Word& w, int i) {
     const int c = i + 1;
     if (c >= w.size() || w.vowelAt(c)) return false;
@@ -346,7 +357,15 @@ bool doubles(const Word& w, int i) {
         if (finalStop) return true;
         return cp == Ph::P && g == "pp";
     }
-    return cp == Ph::K && finalStop && (g == "c" || g == "ck") && w.is(i, Ph::IH);
+    if (!finalStop || w.is(i, Ph::AA) || w.is(i, Ph::AO)) return false;
+    // A reduced vowel spelled by one or two letters, before a stop spelled by
+    // one letter or -ck, -dge, -tch: pilot, budget, wicked; not -ed after t, d
+    // (wanted) where the ending reads ディド.
+    if (w.grapheme(i).size() > 2) return false;
+    if (g.size() > 1 && g != "ck" && g != "dg" && g != "tch" && g != "ch" && g != "sh") return false;
+    const bool edAfterTD = cp == Ph::D && c + 1 == w.size() && w.grapheme(i) == "e" && g == "d" &&
+                           (w.is(i - 1, Ph::T) || w.is(i - 1, Ph::D));
+    return !edAfterTD;
 }
 
 }  // namespace
@@ -430,7 +449,7 @@ std::string arpabetToKana(const std::vector<std::string>& phones, std::string_vi
                 out += "ツ";  // cats, sports
                 used[U(i + 1)] = true;
             } else {
-                out += w.is(i + 1, Ph::W) ? "トゥ" : "ト";
+                out += w.is(i + 1, Ph::W) && !w.vowelAt(i - 1) ? "トゥ" : "ト";  // twenty; between
             }
             break;
         case Ph::D:
@@ -438,7 +457,17 @@ std::string arpabetToKana(const std::vector<std::string>& phones, std::string_vi
                 out += "ズ";  // kids, friends
                 used[U(i + 1)] = true;
             } else {
-                out += w.is(i + 1, Ph::W) ? "ドゥ" : "ド";
+                out += w.is(i + 1, Ph::W) && !w.vowelAt(i - 1) ? "ドゥ" : "ド";  // dwell; Edward
+            }
+            break;
+        case Ph::DH:
+        case Ph::TH:
+            // clothes, months: the s or z after th is not written twice.
+            if (nextFree && (w.is(i + 1, Ph::Z) || w.is(i + 1, Ph::S))) {
+                out += coda(w.at(i + 1).ph);
+                used[U(i + 1)] = true;
+            } else {
+                out += coda(p.ph);
             }
             break;
         default:

@@ -46,6 +46,9 @@ struct Cmu {
     // Curated corrections (data/pron): whole results by headword (homograph
     // digit included when it matters), and the noun/verb stress pair list.
     std::map<std::string, Result, std::less<>> overrides;
+    // Headword -> the variant to use instead of the dictionary's first one
+    // (read: R IY1 D, not the past tense R EH1 D).
+    std::map<std::string, std::vector<std::string>, std::less<>> overridePhones;
     std::map<std::string, StressPair, std::less<>> stressPairs;
 };
 
@@ -60,7 +63,8 @@ Cmu loadCmu(const std::string& path, const std::string& curatedDir);
 Cmu parseCmu(std::string_view text);
 std::string defaultCuratedDir();
 
-// overrides.tsv: headword TAB code TAB reading. stress_pairs.tsv: headword,
+// overrides.tsv: headword TAB code TAB reading, or headword TAB =PHONES (the
+// ARPAbet to convert instead of the dictionary's). stress_pairs.tsv: headword,
 // then either "-" (not a pair) or noun phones TAB verb phones, or nothing (the
 // dictionary has both). '#' starts a comment line. Both throw PronError on a
 // malformed line, naming it.

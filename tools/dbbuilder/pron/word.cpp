@@ -257,12 +257,29 @@ Word::Word(const std::vector<std::string>& phones, std::string_view spelling)
         if (at(i).stress == 2 && firstSecondary < 0) firstSecondary = i;
     }
     main_ = lastPrimary >= 0 ? lastPrimary : firstSecondary >= 0 ? firstSecondary : firstVowel;
-    // The dictionary merges the vowel of marry, narrow, Harry with that of
-    // merry; before a spelled rr it is [æ] to a learner.
-    for (int i = 0; i + 1 < size(); ++i) {
-        if (ph_[static_cast<std::size_t>(i)].ph != Ph::EH || !is(i + 1, Ph::R)) continue;
+    for (int i = 0; i < size(); ++i) {
+        Ph& p = ph_[static_cast<std::size_t>(i)].ph;
         const std::string g = grapheme(i);
-        if (!g.empty() && g[0] == 'a' && grapheme(i + 1) == "rr") ph_[static_cast<std::size_t>(i)].ph = Ph::AE;
+        // The dictionary merges the vowel of marry, narrow, Harry with that of
+        // merry; before a spelled rr it is [æ] to a learner.
+        if (p == Ph::EH && is(i + 1, Ph::R) && !g.empty() && g[0] == 'a' && grapheme(i + 1) == "rr") p = Ph::AE;
+        // And writes [ɑ] for the [ɔ] of fall, cause, law, bought in some words.
+        const std::string_view g2 = std::string_view(g).substr(0, 2);
+        if (p == Ph::AA && (g2 == "au" || g2 == "aw" || g2 == "ou" ||
+                            (g == "a" && is(i + 1, Ph::L) && lettersAfter(i).substr(0, 1) == "l")))
+            p = Ph::AO;
+    }
+    // -ual after ch, j, sh, zh: the dictionary's "AH0 W AH0" is the [u] of
+    // actually, usually, gradual.
+    for (int i = 1; i + 2 < size(); ++i) {
+        const Ph before = ph_[static_cast<std::size_t>(i - 1)].ph;
+        if (!(before == Ph::CH || before == Ph::JH || before == Ph::SH || before == Ph::ZH)) continue;
+        if (!is(i, Ph::AH) || at(i).stress != 0 || !is(i + 1, Ph::W) || !vowelAt(i + 2)) continue;
+        if (!hasSpelling() || grapheme(i + 1) != "u" || !grapheme(i).empty()) continue;
+        ph_[static_cast<std::size_t>(i + 1)] = {Ph::UW, 0};
+        ph_.erase(ph_.begin() + i);
+        span_.erase(span_.begin() + i);
+        if (main_ > i) --main_;
     }
 }
 
@@ -324,12 +341,19 @@ bool Word::syllabicSchwa(int i) const {
         // -el after t d v z s n (model, level, vessel); -al after t d (total, medal).
         return g == "e" || (g == "a" && (prev == Ph::T || prev == Ph::D));
     }
-    // syllabic n: button, sudden, lesson, season, seven, often, didn't.
+    // syllabic n: button, sudden, lesson, season, seven, often, didn't; but
+    // not inside a suffix (existence, student keep their vowel).
     const bool fits = prev == Ph::T || prev == Ph::D || prev == Ph::S || prev == Ph::Z || prev == Ph::V ||
                       prev == Ph::F;
     if (!fits || !stressedBefore()) return false;
-    if (!hasSpelling()) return true;
-    return g.empty() || g == "e" || g == "o" || g == "ai" || g == "i";
+    if (!hasSpelling()) return i + 2 == size();
+    if (g.empty()) return true;  // -n't
+    if (i + 2 < size()) {
+        // Only an inflection may follow: lessons, listened.
+        const std::string_view rest = lettersAfter(i + 1);
+        if (rest != "s" && rest != "ed" && rest != "d") return false;
+    }
+    return g == "e" || g == "o" || g == "ai" || g == "i";
 }
 
 bool Word::longAA(int i) const {
