@@ -270,6 +270,13 @@ TEST_F(PaintedBar, WritesThePositionInTheMiddle) {
     EXPECT_GT(left, 40);
 }
 
+TEST_F(PaintedBar, ScreenShowsTheOffscreenPicture) {
+    bar.SetPosition(64);
+    bar.show();
+    const QImage onScreen = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, bar.Canvas().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(ProgressBarText, MainWindowBarsReadTheirNumbers) {
     TALProgressBar level, master;
     ConfigureLevelBar(level);

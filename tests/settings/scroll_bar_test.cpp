@@ -345,6 +345,8 @@ TEST(FatScrollBarWidget, PanelBarLooksAsTheMainWindowWantsIt) {
     };
     for (const auto& c : cases) EXPECT_EQ(Px(cold, c.at.x(), c.at.y()), c.colour) << c.what;
 
+    EXPECT_EQ(bar.grab().toImage().convertToFormat(QImage::Format_RGB32), cold) << "the screen shows the picture";
+
     QTest::mouseMove(&bar, QPoint(8, 27));
     EXPECT_EQ(Px(bar.Canvas(), 0, 18), Rgb(palette::Cream)) << "hot thumb border";
     QTest::mouseMove(&bar, QPoint(8, 5));
