@@ -148,6 +148,8 @@ struct BadGrid {
     std::string codeName = "k6";
 };
 
+void PrintTo(const BadGrid& c, std::ostream* os) { *os << c.name; }
+
 class GlyphGridFaults : public ::testing::TestWithParam<BadGrid> {};
 
 TEST_P(GlyphGridFaults, AreRefusedWithTheFileName) {

@@ -23,6 +23,8 @@ struct SymbolCase {
     std::vector<std::string> symbols;
 };
 
+void PrintTo(const SymbolCase& c, std::ostream* os) { *os << "\"" << c.token << "\""; }
+
 class TokenSymbols : public ::testing::TestWithParam<SymbolCase> {};
 
 TEST_P(TokenSymbols, SplitIntoBaseSymbolAndStress) {

@@ -28,6 +28,8 @@ struct TokenCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
 class TokenRule : public ::testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenRule, CutsTheCodeIntoTokens) {
@@ -58,6 +60,8 @@ struct LookupCase {
     std::string token;
     const char* codeName;  // nullptr: not in the notation
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << "\"" << c.token << "\""; }
 
 class TokenLookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -131,6 +135,8 @@ struct ValidityCase {
     bool valid;
     std::string badToken;
 };
+
+void PrintTo(const ValidityCase& c, std::ostream* os) { *os << "\"" << c.code << "\""; }
 
 class CodeValidity : public ::testing::TestWithParam<ValidityCase> {};
 

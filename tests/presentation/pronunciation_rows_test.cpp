@@ -73,6 +73,8 @@ struct PaperCase {
     QColor paper;
 };
 
+void PrintTo(const PaperCase& c, std::ostream* os) { *os << c.name; }
+
 class GlyphPaper : public PronRows, public ::testing::WithParamInterface<PaperCase> {};
 
 // " " + the code: the space glyph (10) and the gap (2) indent the code, so
@@ -194,6 +196,8 @@ struct KanaCase {
     std::vector<KanaGlyph> layout;
 };
 
+void PrintTo(const KanaCase& c, std::ostream* os) { *os << c.name; }
+
 const QColor kInk = kPronInk, kStress = kPronStressedKana, kPos = kPronPartOfSpeech;
 
 class KatakanaLayout : public PronRows, public ::testing::WithParamInterface<KanaCase> {};
@@ -297,6 +301,8 @@ struct LookCase {
     int theme;
     QColor fill;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << "theme " << c.theme; }
 
 class RowLooks : public ::testing::TestWithParam<LookCase> {};
 
