@@ -87,7 +87,9 @@ TEST(CodeFromArpabet, MatchesTheNotationOfCommonWords) {
         {"vision", "V IH1 ZH AH0 N", "v[i!][Z][E]n"},
         {"judge", "JH AH1 JH", "[dz][A2!][dz]"},
         {"yes", "Y EH1 S", "j[e!]s"},
-        {"marry", "M EH1 R IY0", "m[ae!]ri"},  // the vowel of marry before rr
+        {"marry", "M EH1 R IY0", "m[ae!]ri"},  // the dictionary's merry vowel, spelled a
+        {"character", "K EH1 R IH0 K T ER0", "k[ae!]r[I]kt[E2]"},
+        {"usually", "Y UW1 ZH AH0 W AH0 L IY0", "j[u!][k0][Z]u[E]li"},  // -ual is [uə]
         {"a", "AH0", "[E]"},
     };
     for (const auto& c : cases) {

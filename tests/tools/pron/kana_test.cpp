@@ -79,6 +79,8 @@ TEST(KanaReading, KanaGridAndGlides) {
         {"months", "M AH1 N TH S", ";ﾏﾝｽ"},
         {"twenty", "T W EH1 N T IY0", "ﾄｩ;ｳｪﾝﾃｨｰ"},
         {"edward", "EH1 D W ER0 D", ";ｴﾄﾞﾜｰﾄﾞ"},
+        {"pizza", "P IY1 T S AH0", ";ﾋﾟｰﾂｧ"},
+        {"genuine", "JH EH1 N Y AH0 W AH0 N", ";ｼﾞｪﾆｭｲﾝ"},
     });
 }
 
@@ -99,6 +101,8 @@ TEST(KanaReading, LongVowelsDiphthongsAndRColour) {
         {"wearing", "W EH1 R IH0 NG", ";ｳｪｱﾘﾝｸﾞ"},
         {"necessary", "N EH1 S AH0 S EH2 R IY0", ";ﾈｾｾﾘｰ"},  // secondary -ary: no エア
         {"marry", "M EH1 R IY0", ";ﾏﾘｰ"},
+        {"character", "K EH1 R IH0 K T ER0", ";ｷｬﾘｸﾀｰ"},  // a before r: [æ] unless it is an air
+        {"caring", "K EH1 R IH0 NG", ";ｹｱﾘﾝｸﾞ"},
         {"nearest", "N IH1 R AH0 S T", ";ﾆｱﾚｽﾄ"},
         {"fall", "F AA1 L", ";ﾌｫｰﾙ"},   // the dictionary's [ɑ] spelled a before l
         {"caught", "K AA1 T", ";ｺｰﾄ"},

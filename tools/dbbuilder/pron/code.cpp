@@ -95,9 +95,7 @@ std::string vowelCode(const Word& w, int i) {
         std::string out = letter('e', st);
         // air, care: the glide before a closing r; also parent, area (spelled with a).
         if (w.beforeFinalR(i)) return out + "[E]";
-        const std::string g = w.grapheme(i);
-        if (w.beforeRVowel(i) && w.at(i).stress == 1 && !g.empty() && (g[0] == 'a' || g == "ea" || g == "ei"))
-            return out + "[E]";
+        if (w.beforeRVowel(i) && w.at(i).stress == 1 && w.airSpelled(i)) return out + "[E]";
         return out;
     }
     case Ph::ER: {

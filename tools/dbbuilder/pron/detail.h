@@ -77,6 +77,9 @@ public:
     // AO at i spelled with a single 'o' and not before r: length optional
     // (dog, long).
     bool shortAO(int i) const;
+    // EH at i is the [ɛə] of a spelled air, ear, are: fairy, wearing,
+    // parent, area, various, caring (not Paris, character).
+    bool airSpelled(int i) const;
     // The vowel letter a reduced vowel at i is spelled with: 'a','e','i','o',
     // 'u', or 0 when unknown.
     char reducedLetter(int i) const;

@@ -112,7 +112,8 @@ std::string coda(Ph c) {
 }
 
 struct Onset {
-    enum Kind { kNone, kPlain, kPalatal, kLabial } kind = kNone;  // kLabial: K/G + W (クワ, グィ)
+    // kLabial: K/G + W (クワ, グィ); kTs: T + S (ピーツァ)
+    enum Kind { kNone, kPlain, kPalatal, kLabial, kTs } kind = kNone;
     Ph c = Ph::AA;
 };
 
@@ -120,8 +121,10 @@ std::string syllable(const Onset& o, Col col, bool palatalA) {
     static const Row kLabialK = {"クワ", "クィ", "ク", "クェ", "クォ"};
     static const Row kLabialG = {"グワ", "グィ", "グ", "グェ", "グォ"};
     static const Row kSmallY = {"ャ", "ィ", "ュ", "ェ", "ョ"};
+    static const Row kTsRow = {"ツァ", "ツィ", "ツ", "ツェ", "ツォ"};
     switch (o.kind) {
     case Onset::kNone: return row(Ph::AA)[col];
+    case Onset::kTs: return kTsRow[col];
     case Onset::kLabial: return (o.c == Ph::G ? kLabialG : kLabialK)[col];
     case Onset::kPalatal:
         if (col == kI || col == kE) return row(o.c)[col];
@@ -263,10 +266,8 @@ VowelKana vowelKana(const Word& w, int i) {
     case Ph::EH: {
         v.col = kE;
         v.absorbsR = rClose;
-        const std::string g = w.grapheme(i);
-        const bool spelledA = !g.empty() && (g[0] == 'a' || g == "ea" || g == "ei");
         // エア: air, parent, wearing; not the secondary stress of -ary (ネセセリー).
-        if (rClose || (w.beforeRVowel(i) && spelledA && p.stress == 1)) v.tail = "ア";
+        if (rClose || (w.beforeRVowel(i) && w.airSpelled(i) && p.stress == 1)) v.tail = "ア";
         break;
     }
     case Ph::ER:
@@ -403,6 +404,9 @@ std::string arpabetToKana(const std::vector<std::string>& phones, std::string_vi
                 used[U(j)] = used[U(j - 1)] = true;
             } else if (c == Ph::W && consBefore && (w.is(j - 1, Ph::K) || w.is(j - 1, Ph::G))) {
                 o = {Onset::kLabial, w.at(j - 1).ph};
+                used[U(j)] = used[U(j - 1)] = true;
+            } else if (c == Ph::S && consBefore && w.is(j - 1, Ph::T)) {
+                o = {Onset::kTs, Ph::S};  // pizza, Nazi
                 used[U(j)] = used[U(j - 1)] = true;
             } else if (c == Ph::NG) {
                 o = {Onset::kPlain, Ph::NG};  // ン stays; the vowel takes ガ-row: シンガー

@@ -260,20 +260,20 @@ Word::Word(const std::vector<std::string>& phones, std::string_view spelling)
     for (int i = 0; i < size(); ++i) {
         Ph& p = ph_[static_cast<std::size_t>(i)].ph;
         const std::string g = grapheme(i);
-        // The dictionary merges the vowel of marry, narrow, Harry with that of
-        // merry; before a spelled rr it is [æ] to a learner.
-        if (p == Ph::EH && is(i + 1, Ph::R) && !g.empty() && g[0] == 'a' && grapheme(i + 1) == "rr") p = Ph::AE;
+        // The dictionary merges the vowel of marry, Paris, character with that
+        // of merry; a spelled a that is not the air of parent is [æ] to a learner.
+        if (p == Ph::EH && is(i + 1, Ph::R) && g == "a" && !airSpelled(i)) p = Ph::AE;
         // And writes [ɑ] for the [ɔ] of fall, cause, law, bought in some words.
         const std::string_view g2 = std::string_view(g).substr(0, 2);
         if (p == Ph::AA && (g2 == "au" || g2 == "aw" || g2 == "ou" ||
-                            (g == "a" && is(i + 1, Ph::L) && lettersAfter(i).substr(0, 1) == "l")))
+                            (g == "a" && !is(i - 1, Ph::W) && is(i + 1, Ph::L) && lettersAfter(i).substr(0, 1) == "l")))
             p = Ph::AO;
     }
-    // -ual after ch, j, sh, zh: the dictionary's "AH0 W AH0" is the [u] of
-    // actually, usually, gradual.
+    // -ual, -uine after ch, j, sh, zh, y: the dictionary's "AH0 W AH0" is the
+    // [u] of actually, usually, manual, genuine.
     for (int i = 1; i + 2 < size(); ++i) {
         const Ph before = ph_[static_cast<std::size_t>(i - 1)].ph;
-        if (!(before == Ph::CH || before == Ph::JH || before == Ph::SH || before == Ph::ZH)) continue;
+        if (!(before == Ph::CH || before == Ph::JH || before == Ph::SH || before == Ph::ZH || before == Ph::Y)) continue;
         if (!is(i, Ph::AH) || at(i).stress != 0 || !is(i + 1, Ph::W) || !vowelAt(i + 2)) continue;
         if (!hasSpelling() || grapheme(i + 1) != "u" || !grapheme(i).empty()) continue;
         ph_[static_cast<std::size_t>(i + 1)] = {Ph::UW, 0};
@@ -367,6 +367,19 @@ bool Word::longAA(int i) const {
 bool Word::shortAO(int i) const {
     if (!is(i, Ph::AO) || is(i + 1, Ph::R)) return false;
     return grapheme(i) == "o";
+}
+
+bool Word::airSpelled(int i) const {
+    if (!is(i, Ph::EH)) return false;
+    const std::string g = grapheme(i);
+    if (g == "ai" || g == "ea" || g == "ei" || g == "ay") return true;
+    if (g != "a") return false;
+    const std::string_view after = lettersAfter(i);
+    if (after.size() < 2 || after[0] != 'r') return false;
+    const std::string_view rest = after.substr(1);
+    if (rest[0] == 'e' || rest[0] == 'y') return true;
+    if (rest[0] != 'i') return false;
+    return (rest.size() > 1 && isVowelLetter(rest[1])) || rest.substr(0, 3) == "ing";
 }
 
 char Word::reducedLetter(int i) const {
