@@ -207,27 +207,23 @@ void StudyEngine::doPose() {
 }
 
 void StudyEngine::ShowQuestionText() {
-    const TMainTable& wd = word(CurrentWord);
-    QuestionText.assign(wd.Meaning[0]);
-    MeaningCount = 1;
-    for (int k = 1; k <= 3; ++k) {
-        if (wd.Meaning[k].empty()) continue;
-        QuestionText += kIdeographicComma;
-        QuestionText += wd.Meaning[k];
-        MeaningCount = k + 1;
-    }
+    QuestionText = joinedMeanings(CurrentWord, &MeaningCount);
     view_.SetQuestionFontHeight(QuestionFontHeight(QuestionText.size()));
     view_.SetQuestionText(indented(" ", QuestionText));
 }
 
-std::string StudyEngine::joinedMeanings(int w) const {
+// Meaning 0, then "、" and each further meaning that is not empty.
+std::string StudyEngine::joinedMeanings(int w, int* count) const {
     const TMainTable& wd = word(w);
     std::string s(wd.Meaning[0]);
+    int n = 1;
     for (int k = 1; k <= 3; ++k) {
         if (wd.Meaning[k].empty()) continue;
         s += kIdeographicComma;
         s += wd.Meaning[k];
+        n = k + 1;
     }
+    if (count) *count = n;
     return s;
 }
 
@@ -249,46 +245,37 @@ int StudyEngine::probeCurrentLevel(bool skipQueued) const {
     return 0;
 }
 
-// Every draw below repeats until it finds a suitable word. A range is checked
-// first, so a draw no word can satisfy (a level with missing words, a record
-// edited by hand) ends as a data fault instead of looping for ever.
-
-int StudyEngine::drawCurrentLevel(int excludeUpTo) {
-    const int first = (rec_.CurrentLevel - 1) * kWordsPerLevel + 1;
-    auto ok = [&](int w) { return user(w).Mastery != kMastered && !inLearningSlots(w, excludeUpTo); };
+// Every draw repeats until it finds a suitable word among `count` numbers from
+// `first`. The range is checked first, so a draw no word can satisfy (a level
+// with missing words, a record edited by hand) ends as a data fault instead of
+// looping for ever.
+template <class Ok>
+int StudyEngine::drawUntil(int first, int count, Ok ok) {
     bool any = false;
-    for (int w = first; w < first + kWordsPerLevel && !any; ++w) any = ok(w);
+    for (int w = first; w < first + count && w <= kWordCapacity && !any; ++w) any = ok(w);
     if (!any) dataFault();
     for (;;) {
-        int w = first + random_.Random(kWordsPerLevel);
-        if (ok(w)) return w;
+        int w = first + random_.Random(count);
+        if (w <= kWordCapacity && ok(w)) return w;
     }
+}
+
+int StudyEngine::drawCurrentLevel(int excludeUpTo) {
+    return drawUntil((rec_.CurrentLevel - 1) * kWordsPerLevel + 1, kWordsPerLevel, [&](int w) {
+        return user(w).Mastery != kMastered && !inLearningSlots(w, excludeUpTo);
+    });
 }
 
 int StudyEngine::drawNextLevel() {
-    const int first = rec_.CurrentLevel * kWordsPerLevel + 1;
-    auto ok = [&](int w) { return user(w).Mastery != kMastered && !inLearningSlots(w); };
-    bool any = false;
-    for (int w = first; w < first + kWordsPerLevel && w <= kWordCapacity && !any; ++w) any = ok(w);
-    if (!any) dataFault();
-    for (;;) {
-        int w = first + random_.Random(kWordsPerLevel);
-        if (ok(w)) return w;
-    }
+    return drawUntil(rec_.CurrentLevel * kWordsPerLevel + 1, kWordsPerLevel,
+                     [&](int w) { return user(w).Mastery != kMastered && !inLearningSlots(w); });
 }
 
-// Any word of the last four levels below the current one and of the current
-// one (4501..4900 at level 50), mastered or not.
+// Any word of the four levels below the current one (4501..4900 at level 50),
+// mastered or not.
 int StudyEngine::drawRecentFour() {
-    const int first = std::max(1, (rec_.CurrentLevel - 5) * kWordsPerLevel + 1);
-    auto ok = [&](int w) { return !inLearningSlots(w); };
-    bool any = false;
-    for (int w = first; w < first + 4 * kWordsPerLevel && !any; ++w) any = ok(w);
-    if (!any) dataFault();
-    for (;;) {
-        int w = first + random_.Random(4 * kWordsPerLevel);
-        if (ok(w)) return w;
-    }
+    return drawUntil(std::max(1, (rec_.CurrentLevel - 5) * kWordsPerLevel + 1), 4 * kWordsPerLevel,
+                     [&](int w) { return !inLearningSlots(w); });
 }
 
 void StudyEngine::putInLearningSlot(int slot, int w) {
@@ -450,8 +437,10 @@ bool StudyEngine::NextButtonClick() {
     return accepted;
 }
 
+bool StudyEngine::JustJudged() { return clock_.NowMs() - JudgedAt < kNextButtonGuardMs; }
+
 bool StudyEngine::doNext() {
-    if (clock_.NowMs() - JudgedAt < kNextButtonGuardMs) return false;
+    if (JustJudged()) return false;
     view_.SetQuestionText("");
     view_.SetVisible(Widget::AnswerBox, true);
     view_.SetVisible(Widget::searchBox, false);

@@ -4,10 +4,17 @@
 // state and tells a StudyView what to show; the window only forwards its
 // timer ticks, keys and clicks.
 //
-// The question clock ticks on the window's timer. The window calls TimerTick()
-// on every tick once its start-up is over; the engine says when to start and
-// stop the timer and which interval to use (StudyView::StartTimer, StopTimer,
-// SetTimerInterval).
+// The question clock ticks on the window's timer. The engine says when to
+// start and stop the timer and which interval to use (StudyView::StartTimer,
+// StopTimer, SetTimerInterval); the window calls TimerTick() on every tick
+// once its own start-up is over. The clock is started by StartQuestionClock()
+// (start-up, after ReadyCountdown) or NextButtonClick(); a tick that arrives
+// while the engine's clock is stopped is ignored.
+//
+// Keys reach the engine through the window's key dispatcher: Enter with a
+// question open calls SubmitTypedAnswer(), a choice key SubmitChoice(row),
+// Enter or a choice key with the answer shown NextButtonClick(), Enter in the
+// search box FindTypedWord(text).
 //
 // A data fault (a word drawn without a headword, a draw no word can satisfy)
 // shows "データベース・エラー　(not 100)" and ends through
@@ -120,6 +127,9 @@ public:
     void SubmitChoice(int row);
     // The next button. Ignored (returns false) within 400 ms of a judgement.
     bool NextButtonClick();
+    // True within 400 ms of the start of the last judgement: the next and
+    // chart buttons ignore clicks then.
+    bool JustJudged();
 
     // --- Word tabs and search results ---------------------------------------
     void BuildWordTabs();
@@ -176,7 +186,9 @@ private:
     void animateMasteryBar();
     void selectTab(int index);
 
-    std::string joinedMeanings(int w) const;
+    std::string joinedMeanings(int w, int* count = nullptr) const;
+    template <class Ok>
+    int drawUntil(int first, int count, Ok ok);
     const TMainTable& word(int w) const { return db_.MainTable[w]; }
     TUserData& user(int w) { return rec_.UserTable[static_cast<size_t>(w)]; }
     const TUserData& user(int w) const { return rec_.UserTable[static_cast<size_t>(w)]; }
