@@ -124,6 +124,31 @@ TEST(Pronounce, NounVerbPairsComeFromStressVariants) {
     }
 }
 
+TEST(Pronounce, CompoundsTheDictionaryLacksComeFromTheirParts) {
+    const Cmu cmu = sample();
+    struct Case {
+        const char* headword;
+        const char* code;
+        const char* kana;
+    };
+    const std::vector<Case> cases = {
+        {"come true", "k[A2!]mtr[u!2][k0]", ";ｶﾑﾄﾙｰ"},
+        {"port-fine", "p[O!][k0]rt[k7]f[a!2][I]n", ";ﾎﾟｰﾄ-ﾌｧｲﾝ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        auto r = pronounce(cmu, c.headword, false);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->code, c.code);
+        EXPECT_EQ(r->kana, c.kana);
+        EXPECT_TRUE(isValidCode(r->code));
+        EXPECT_TRUE(isValidReading(r->kana));
+    }
+    for (const char* none : {"come zyzzyva", "come-", "-come", "come  true"}) {
+        EXPECT_FALSE(pronounce(cmu, none, false).has_value()) << none;
+    }
+}
+
 TEST(Pronounce, CuratedListsOverrideTheDictionary) {
     Cmu cmu = sample();
     parseOverrides(cmu, "# comment\ncome\tk[A2!]m\t;ｶﾑｯ\nport2\tp[O!][k0]rt\t;ﾎﾟｰﾄｫ\n");

@@ -163,7 +163,56 @@ Result convert(const std::vector<std::string>& phones, std::string_view spelling
     return {arpabetToCode(phones, spelling), arpabetToKana(phones, spelling)};
 }
 
+// Secondary stress for every primary one: "[a!]" -> "[a!2]".
+std::string demoteStress(std::string_view code) {
+    std::string out;
+    for (const auto& t : tokenizeCode(code)) {
+        const std::size_t bang = t.find('!');
+        if (t.size() > 2 && t[0] == '[' && bang != std::string::npos && t[bang + 1] != '2')
+            out += t.substr(0, bang + 1) + "2" + t.substr(bang + 1);
+        else
+            out += t;
+    }
+    return out;
+}
+
+std::string withoutMarks(std::string_view kana) {
+    std::string out;
+    for (char c : kana)
+        if (c != ';') out += c;
+    return out;
+}
+
 }  // namespace
+
+// A headword of several words the dictionary lacks ("ice cream", "T-shirt"):
+// its parts joined, the first part carrying the stress; a hyphen stays a
+// hyphen in both notations.
+std::optional<Result> compound(const Cmu& cmu, std::string_view headword) {
+    std::vector<std::pair<std::string, char>> parts;  // part, separator after it
+    std::size_t i = 0;
+    while (i < headword.size()) {
+        std::size_t j = headword.find_first_of(" -", i);
+        if (j == std::string_view::npos) j = headword.size();
+        if (j == i) return std::nullopt;  // empty part
+        parts.emplace_back(std::string(headword.substr(i, j - i)), j < headword.size() ? headword[j] : '\0');
+        i = j + 1;
+        if (j + 1 == headword.size()) return std::nullopt;  // trailing separator
+    }
+    if (parts.size() < 2) return std::nullopt;
+    Result out;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        auto r = pronounce(cmu, parts[k].first, false);
+        if (!r || r->code.find(' ') != std::string::npos) return std::nullopt;
+        out.code += k == 0 ? r->code : demoteStress(r->code);
+        out.kana += k == 0 ? r->kana : withoutMarks(r->kana);
+        if (parts[k].second == '-') {
+            out.code += "[k7]";
+            out.kana += '-';
+        }
+    }
+    return out;
+}
 
 Cmu parseCmu(std::string_view text) {
     Cmu cmu;
@@ -316,7 +365,7 @@ std::optional<Result> pronounce(const Cmu& cmu, const std::string& headword, boo
     };
 
     if (listed && !listed->single && !listed->noun.empty()) return pairResult(listed->noun, listed->verb);
-    if (all.empty()) return std::nullopt;
+    if (all.empty()) return compound(cmu, bare);
 
     const bool wantPair = listed ? !listed->single : nounVerbCandidate;
     if (wantPair && plain.size() > 1) {

@@ -77,7 +77,11 @@ void parseStressPairs(Cmu& cmu, std::string_view text);
 // With `nounVerbCandidate` set, a word on the stress pair list, or one whose
 // dictionary variants put the main stress on different syllables, gets the
 // noun variant (earlier stress) and the verb variant (later stress).
+// A headword of several words or a hyphenated one that the dictionary lacks
+// ("ice cream", "T-shirt") is made from its parts: the first part keeps the
+// main stress, a hyphen is kept ("[k7]" in the code, "-" in the reading).
 std::optional<Result> pronounce(const Cmu& cmu, const std::string& headword, bool nounVerbCandidate);
+std::optional<Result> compound(const Cmu& cmu, std::string_view headword);
 
 // One variant. `spelling` (the headword, any case) decides reduced vowels and
 // a few spelled cues; an empty spelling gives the plain defaults. Throws
