@@ -99,6 +99,7 @@ bool MainWindow::Create() {
     for (const auto& m : screenMessages) QMessageBox::information(nullptr, "MORVELIA", fromUtf8(m));
     if (!screenMessages.empty()) return false;
 
+    screenHeight_ = height;
     // Centre the window.
     const QRect avail = screen->geometry();
     form_->move((avail.width() - form_->width()) / 2, (avail.height() - form_->height()) / 2);
@@ -116,6 +117,7 @@ bool MainWindow::Create() {
     LoadReport report = record_.LoadLearnerRecord(workDir_, db_, *this);
     for (const auto& m : report.messages) QMessageBox::warning(nullptr, "MORVELIA", fromUtf8(m));
 
+    taskBar_.HideOnSmallScreen(screenHeight_);
     form_->Timer->setInterval(50);
     form_->Timer->start();
     return true;
@@ -499,6 +501,7 @@ void MainWindow::Wait(int ms) { WaitWithoutInput(ms); }
 void MainWindow::QuitWithFarewell() {
     if (quitting_) return;
     quitting_ = true;
+    taskBar_.Restore();
     form_->Timer->stop();
     if (EndProgram)
         EndProgram();
@@ -634,6 +637,16 @@ bool MainWindow::insideMainWindow(QObject* o) const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_.get()) {
+        if (event->type() == QEvent::WindowActivate) {
+            taskBar_.HideOnSmallScreen(screenHeight_);
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            taskBar_.Restore();
+            // Leaving the window for the chart (or anything else) while an
+            // answer is on display sounds the chart cue.
+            if (engine_->AnswerShown && !quitting_) cues_->PlayCue("CHART");
+        }
+    }
     if (event->type() == QEvent::Wheel && insideMainWindow(watched) && !quitting_) {
         // The wheel over the related-words list scrolls it like Up and Down.
         auto* we = static_cast<QWheelEvent*>(event);

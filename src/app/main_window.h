@@ -14,6 +14,7 @@
 
 #include "app/key_dispatch.h"
 #include "app/main_form.h"
+#include "app/task_bar.h"
 #include "database/database.h"
 #include "learner/learner_record.h"
 #include "presentation/glyph_table.h"
@@ -161,6 +162,8 @@ private:
     bool glyphsLoaded_ = false;
     ::THanreiForm* hanrei_ = nullptr;  // one of sideForms_
 
+    TaskBar taskBar_;
+    int screenHeight_ = 0;
     bool startPending_ = true;
     bool quitting_ = false;
     bool lastSaveFailed_ = false;
