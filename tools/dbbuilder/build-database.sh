@@ -5,6 +5,8 @@
 #   2. builds the dbbuilder tool (build directory: $DBBUILDER_BUILD_DIR, default build-data);
 #   3. runs it on the packages and data/, which writes resources/TANGODOC.txt,
 #      data/build-report.txt and the meaning review files data/meanings/.
+# With DBBUILDER_KEEP_REVIEW_FILES=1 the review files under data/meanings/ are
+# only read, never written (use it while reviewers are editing them).
 # Same packages and data/ give the same bytes. Needs apt-get (after
 # `apt-get update`) and npm only when a package is not cached yet.
 set -euo pipefail
@@ -48,7 +50,10 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" --target dbbuilder -j2 >/dev/null
 
-"$build/bin/dbbuilder" \
+keep=()
+if [[ "${DBBUILDER_KEEP_REVIEW_FILES:-0}" == 1 ]]; then keep=(--keep-review-files); fi
+
+"$build/bin/dbbuilder" "${keep[@]}" \
   --unpacked "$unpacked" \
   --data "$root/data" \
   --output "$root/resources/TANGODOC.txt" \

@@ -1,7 +1,10 @@
 // dbbuilder: builds the program's word database text from the packaged
 // sources (unpacked by build-database.sh) and our curated files in data/.
 //
-//   dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--no-review-files]
+//   dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--keep-review-files]
+//     --keep-review-files  only read data/meanings/ (batch files, seed, retired rows);
+//                          write nothing there, so reviewers can edit the batch files
+//                          while the database is rebuilt
 //   dbbuilder --unpacked DIR --data DIR ... --explain WORD   prints the meaning evidence for WORD
 #include <chrono>
 #include <cstdio>
@@ -30,15 +33,15 @@ int main(int argc, char** argv) {
         else if (a == "--data") ctx.paths.data = value();
         else if (a == "--output") ctx.paths.output = value();
         else if (a == "--report") ctx.paths.report = value();
-        else if (a == "--no-review-files") reviewFiles = false;
+        else if (a == "--keep-review-files" || a == "--no-review-files") reviewFiles = false;
         else if (a == "--explain") explain.push_back(value());
         else {
-            std::fprintf(stderr, "usage: dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--no-review-files]\n");
+            std::fprintf(stderr, "usage: dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--keep-review-files]\n");
             return 2;
         }
     }
     if (ctx.paths.unpacked.empty() || ctx.paths.data.empty() || ctx.paths.output.empty() || ctx.paths.report.empty()) {
-        std::fprintf(stderr, "usage: dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--no-review-files]\n");
+        std::fprintf(stderr, "usage: dbbuilder --unpacked DIR --data DIR --output FILE --report FILE [--keep-review-files]\n");
         return 2;
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
         stepWrite(ctx);
         stepStudyListFile(ctx);
         if (reviewFiles) stepReviewFiles(ctx);
+        else stepReviewFilesKept(ctx);
         stepReport(ctx);
         // The time goes to the terminal only, so the report file stays the same
         // from run to run.

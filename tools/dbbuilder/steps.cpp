@@ -302,6 +302,12 @@ void stepReviewFiles(BuildContext& ctx) {
     say(ctx, "  meanings/batch-01..10.tsv written; reviewed rows kept for words no longer studied: " + std::to_string(nRetired));
 }
 
+void stepReviewFilesKept(BuildContext& ctx) {
+    say(ctx, "review files");
+    say(ctx, "  meanings/ read only (kept as the reviewers left them); reviewed rows read " +
+                 std::to_string(ctx.curated.reviewed.size()));
+}
+
 void stepReport(BuildContext& ctx) {
     std::string text;
     for (const auto& l : ctx.report) text += l + "\n";

@@ -20,6 +20,9 @@ void stepWrite(BuildContext& ctx);
 void stepStudyListFile(BuildContext& ctx);
 // The review batch files and their context files under data/meanings/.
 void stepReviewFiles(BuildContext& ctx);
+// The same step when the review files are being edited by hand: writes
+// nothing under data/meanings/, only reports how many rows were read.
+void stepReviewFilesKept(BuildContext& ctx);
 void stepReport(BuildContext& ctx);
 
 }  // namespace dbbuilder
