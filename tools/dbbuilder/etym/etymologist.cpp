@@ -114,7 +114,8 @@ struct Etymologist::Impl {
         if (!p.composition.empty()) {
             Etymon last = p.composition.back();
             if (last.lang.empty() && best) last.lang = best->lang, last.source = best->source;
-            if (!last.lang.empty() && !endsWith(last.form, "-") && last.form.size() >= 3) best = last;
+            // short stems are too often glosses or mangled forms ("ex + out spectare")
+            if (!last.lang.empty() && !endsWith(last.form, "-") && last.form.size() >= 4) best = last;
         }
         return best;
     }
@@ -147,13 +148,6 @@ struct Etymologist::Impl {
                     if (!c.lang.empty()) lang = c.lang;
             }
             if (const CuratedRoot* r = roots.findForm(lang, e->form)) return r;
-            // the stem part of a composition: "formare" shows the stem of forma
-            if (isComposition(p, e) && (lang == "L" || lang == "Gk")) {
-                std::string stem;
-                if (const CuratedRoot* r = roots.matchStem(lower(e->form), &stem);
-                    r && r->entry.lang == lang && stem.size() * 2 >= e->form.size())
-                    return r;
-            }
             if (lang == "E" && e->source == "OE.")
                 if (const CuratedRoot* r = roots.findForm("E", "; " + e->form)) return r;
             // a Latin form with a prefix: "attribuere" -> "tribuere", "convenire" -> "venire"

@@ -1,0 +1,137 @@
+// Whole words through the etymologist, with the real dictionary package.
+// Skipped when tools/dbbuilder/cache/unpacked/dict-gcide is not unpacked
+// (tools/dbbuilder/build-database.sh fetches it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "etym.h"
+
+using namespace dbbuilder::etym;
+
+namespace {
+
+struct WordCase {
+    const char* headword;
+    const char* meaning0;
+    std::vector<std::string> bases;
+    const char* prefix;
+    const char* rootLang;
+    const char* rootForm;
+    const char* suffix;
+    const char* root2Form;
+};
+
+class Words : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (std::filesystem::exists(std::string(ETYM_CACHE_DIR) + "/dict-gcide/usr/share/dictd/gcide.index"))
+            etym = new Etymologist(ETYM_CACHE_DIR, ETYM_DATA_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete etym;
+        etym = nullptr;
+    }
+    void SetUp() override {
+        if (!etym) GTEST_SKIP() << "dict-gcide is not unpacked under " << ETYM_CACHE_DIR;
+    }
+    static Etymologist* etym;
+};
+
+Etymologist* Words::etym = nullptr;
+
+TEST_F(Words, PartsOfCommonWords) {
+    // Bases first, as the builder analyses frequent words before their derivatives.
+    const WordCase cases[] = {
+        {"come", "来る", {}, "", "E", "cuman", "", ""},
+        {"tribe", "部族", {}, "", "L", "tribus", "", ""},
+        {"attribute", "・・・のせいにする", {}, "at", "L", "tribuere", "", ""},
+        {"attribution", "帰属", {"attribute"}, "at", "L", "tribuere", "tion", ""},
+        {"convenient", "便利な", {}, "con", "L", "venire", "ent1", ""},
+        {"describe", "説明する", {}, "de", "L", "scribere", "", ""},
+        {"produce", "生産する", {}, "pro1", "L", "ducere", "", ""},
+        {"report", "報告する", {}, "re", "L", "portare", "", ""},
+        {"import", "輸入する", {}, "im1", "L", "portare", "", ""},
+        {"transport", "輸送する", {}, "trans", "L", "portare", "", ""},
+        {"export", "輸出する", {}, "ex1", "L", "portare", "", ""},
+        {"effect", "効果", {}, "ef", "L", "facere", "", ""},
+        {"offer", "申し出る", {}, "of", "L", "ferre", "", ""},
+        {"reply", "返事", {}, "re", "L", "plicare", "", ""},
+        {"nation", "国家", {}, "", "L", "nasci", "tion", ""},
+        {"inform", "知らせる", {}, "in1", "L", "forma, formare", "", ""},
+        {"information", "情報", {"inform"}, "in1", "L", "forma, formare", "ation", ""},
+        {"remember", "覚えている", {}, "re", "L", "memor", "", ""},
+        {"dictionary", "辞書", {}, "", "L", "dicere", "ary2", ""},
+        {"spectator", "観客", {}, "", "L", "specere", "or1", ""},
+        {"possible", "可能な", {}, "", "L", "esse", "ible", ""},
+        // the suffix of a prefixed derivative stays with its base (the suffix panel inherits it)
+        {"impossible", "不可能な", {"possible"}, "im2", "L", "esse", "", ""},
+        {"happy", "幸せな", {}, "", "ON", "happ", "y1", ""},
+        {"unhappy", "不幸な", {"happy"}, "un1", "ON", "happ", "", ""},
+        {"cover", "覆う", {}, "co", "L", "operire", "", ""},
+        {"discover", "発見する", {"cover"}, "dis1", "L", "operire", "", ""},
+        {"kind", "親切な", {}, "", "E", "cynde", "", ""},
+        {"kindness", "親切", {"kind"}, "", "E", "cynde", "ness", ""},
+        {"teach", "教える", {}, "", "E", "t[ae]cean", "", ""},
+        {"teacher", "先生", {"teach"}, "", "E", "t[ae]cean", "er1", ""},
+        {"quick", "速い", {}, "", "E", "cwic", "", ""},
+        {"quickly", "速く", {"quick"}, "", "E", "cwic", "ly1", ""},
+        {"friend", "友達", {}, "", "E", "freon", "", ""},
+        {"friendly", "友好的な", {"friend"}, "", "E", "freon", "ly2", ""},
+        {"care", "世話", {}, "", "E", "caru", "", ""},
+        {"careless", "不注意な", {"care"}, "", "E", "caru", "less", ""},
+        {"water", "水", {}, "", "E", "w[ae]ter", "", ""},
+        {"mother", "母", {}, "", "E", "modor", "", ""},
+        {"know", "知る", {}, "", "E", "cnawan", "", ""},
+        {"air", "空気", {}, "", "Gk", "aer", "", ""},
+        {"port", "港", {}, "", "L", "portus", "", ""},
+        {"airport", "空港", {"air", "port"}, "", "Gk", "aer", "", "portus"},
+        {"union", "連合", {}, "", "L", "unus", "ion", ""},
+        {"believe", "信じる", {}, "be", "E", "; bileven", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        WordEtymology e = etym->analyse(c.headword, c.meaning0, c.bases);
+        EXPECT_EQ(e.prefix, c.prefix) << etym->lastEvidence();
+        EXPECT_EQ(e.rootLang, c.rootLang) << etym->lastEvidence();
+        EXPECT_EQ(e.rootForm, c.rootForm) << etym->lastEvidence();
+        EXPECT_EQ(e.suffix, c.suffix) << etym->lastEvidence();
+        EXPECT_EQ(e.root2Form, c.root2Form);
+        EXPECT_EQ(e.prefix.empty(), e.prefixMeaning.empty());
+        EXPECT_EQ(e.suffix.empty(), e.suffixMeaning.empty());
+    }
+    // every pair a word uses is in the tree, every key maps to the table
+    EXPECT_EQ(etym->selfCheck(), std::vector<std::string>{});
+}
+
+TEST_F(Words, SensesChainsAndFlags) {
+    WordEtymology tribe = etym->analyse("tribe", "部族", {});
+    EXPECT_EQ(tribe.rootCore, "３");
+    EXPECT_EQ(tribe.rootSense, "（古代ローマの）３部族");
+    EXPECT_EQ(tribe.meaningChain, "＠３ ⇒ ＠（古代ローマの）３部族 ⇒ ＠部族");
+    WordEtymology come = etym->analyse("come", "来る", {});
+    EXPECT_EQ(come.rootCore, "行く、来る");
+    EXPECT_EQ(come.rootSense, "＝");
+    WordEtymology attribution = etym->analyse("attribution", "帰属", {"attribute"});
+    EXPECT_EQ(attribution.prefixMeaning, "・・・へ");
+    EXPECT_EQ(attribution.prefixGloss, "to");
+    EXPECT_EQ(attribution.suffixMeaning, "名詞");
+    EXPECT_EQ(attribution.rootCore, "割り当てる、与える");
+    WordEtymology in2 = etym->analyse("impossible", "不可能な", {"possible"});
+    EXPECT_EQ(in2.prefixMeaning, "否定");
+    // a compound carries its second part's root and the flag that draws it on the second base's line
+    WordEtymology airport = etym->analyse("airport", "空港", {"air", "port"});
+    EXPECT_EQ(airport.root2Lang, "L");
+    EXPECT_EQ(airport.treeFlag, "2");
+    // a word the dictionary does not know gets nothing rather than a guess
+    WordEtymology none = etym->analyse("zqxjv", "謎", {});
+    EXPECT_EQ(none, WordEtymology{});
+    // the tree to write holds the generated roots after the curated ones, each opening its own root
+    auto tree = etym->rootSection();
+    auto curated = loadRootTree(ETYM_DATA_DIR);
+    ASSERT_GT(tree.size(), curated.size());
+    for (size_t i = curated.size(); i < tree.size(); ++i) EXPECT_EQ(tree[i].depth, 1);
+    EXPECT_NE(etym->report().find("with a root pair"), std::string::npos);
+}
+
+}  // namespace
