@@ -292,7 +292,8 @@ struct Etymologist::Impl {
                     std::string form = src->lang == "E" ? englishForm(p, *src) : src->form;
                     out.e.rootLang = src->lang;
                     out.e.rootForm = form;
-                    bool direct = p.composition.empty() && out.e.prefix.empty();
+                    // the word continues its source unchanged only without affixes of its own
+                    bool direct = p.composition.empty() && out.e.prefix.empty() && out.e.suffix.empty();
                     if (direct && !meaning0.empty()) {
                         out.e.rootCore = meaning0;
                         out.e.rootSense = "＝";
