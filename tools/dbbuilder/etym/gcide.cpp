@@ -249,6 +249,7 @@ std::string greekForm(const std::string& w) {
             case 'f': out += "ph"; break;
             case 'c': out += "ch"; break;
             case 'j': out += "ps"; break;
+            case 'y': out += (!out.empty() && std::string("aeo").find(out.back()) != std::string::npos) ? "u" : "y"; break;
             default: out += c;
         }
     }
@@ -262,7 +263,8 @@ bool formLike(const std::string& w) {
                                                "as", "for", "orig.", "prob.", "perh.", "p.", "pr.", "which", "is",
                                                "also", "same", "see", "dim.", "fem.", "pl.", "aug.", "n.", "v.", "a.",
                                                "adj.", "adv.", "prep.", "pref.", "akin", "cf.", "not", "by", "on",
-                                               "root", "stem", "base", "an", "assumed", "old", "word"};
+                                               "root", "stem", "base", "an", "assumed", "old", "word", "uncertain",
+                                               "unknown", "doubtful", "obscure", "origin", "unexplained"};
     std::string c = cleanForm(w);
     if (c.empty() || glue.count(lower(w)) || glue.count(lower(c))) return false;
     return std::islower(static_cast<unsigned char>(c[0])) || c[0] == '[';
