@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang (outside the CMake build) and runs
 # each for a bounded time. Not part of CI.
 #
-#   fuzz/run.sh [SECONDS_PER_TARGET]      (default 60)
+#   fuzz/run.sh [SECONDS_PER_TARGET [TARGET...]]   (default 60 s, all targets)
+#   targets: qda_archive expand_blocks wav_loader pack_roundtrip
 #
 # Needs: apt-get install clang libclang-rt-14-dev
 # Work files, corpora and any crash inputs go to build-fuzz/ in the checkout.
@@ -15,6 +16,7 @@ CXX=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -Isrc)
 sources=(src/companion/qda_archive.cpp src/companion/qda_packing.cpp src/companion/wav_loader.cpp)
 targets=(qda_archive expand_blocks wav_loader pack_roundtrip)
+if [ $# -gt 1 ]; then targets=("${@:2}"); fi
 declare -A seeds=([qda_archive]=archive [expand_blocks]=expand [wav_loader]=wav [pack_roundtrip]=roundtrip)
 # Packing is quadratic-ish per block; shorter inputs give the fuzzer more runs.
 declare -A maxlen=([qda_archive]=65536 [expand_blocks]=65536 [wav_loader]=65536 [pack_roundtrip]=8192)

@@ -31,12 +31,24 @@ std::string format(const char* fmt, auto... args) {
 QdaFileError::QdaFileError(const std::string& path, int e)
     : std::runtime_error(path + ": " + std::strerror(e)), errnoValue(e) {}
 
-std::string LowerAsciiCp932(std::string_view text) {
+std::string LowerCaseCp932(std::string_view text) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
-        uint8_t b = uint8_t(out[i]);
+        const uint8_t b = uint8_t(out[i]);
         if (isCp932Lead(b)) {
-            ++i;  // the trail byte is part of the character
+            if (i + 1 == out.size()) break;
+            const unsigned code = unsigned(b) << 8 | uint8_t(out[i + 1]);
+            unsigned lower = code;
+            if (code >= 0x8260 && code <= 0x8279) {
+                lower = code + 0x21;  // full-width Latin
+            } else if (code >= 0x839F && code <= 0x83B6) {
+                lower = code + 0x20;  // Greek
+            } else if (code >= 0x8440 && code <= 0x8460) {
+                const unsigned k = code - 0x8440;  // Cyrillic; the lower row skips 84 7F
+                lower = k < 15 ? 0x8470 + k : 0x8480 + (k - 15);
+            }
+            out[i + 1] = char(lower & 0xFF);
+            ++i;  // the trail byte is part of the character, never an ASCII letter
         } else if (b >= 'A' && b <= 'Z') {
             out[i] = char(b + ('a' - 'A'));
         }
@@ -134,9 +146,9 @@ void QdaArchive::ReadHeader() {
 }
 
 const QdaDirectoryEntry* QdaArchive::Find(std::string_view id) const {
-    const std::string wanted = LowerAsciiCp932(id);
+    const std::string wanted = LowerCaseCp932(id);
     for (const auto& entry : entries_)
-        if (LowerAsciiCp932(entry.id) == wanted) return &entry;
+        if (LowerCaseCp932(entry.id) == wanted) return &entry;
     return nullptr;
 }
 
@@ -171,7 +183,7 @@ Bytes WriteArchive(const std::vector<QdaWriterEntry>& entries, bool packed) {
     for (const auto& e : entries) {
         if (e.id.empty() || e.id.size() >= kQdaIdSize || e.id.find('\0') != std::string::npos)
             throw std::invalid_argument("entry ID must be 1 to 255 bytes without zero bytes: '" + e.id + "'");
-        if (!seen.insert(LowerAsciiCp932(e.id)).second)
+        if (!seen.insert(LowerCaseCp932(e.id)).second)
             throw std::invalid_argument("entry ID given twice (letter case is ignored): '" + e.id + "'");
         if (e.data.size() > kQdaMaxEntrySize)
             throw std::invalid_argument("entry too large: '" + e.id + "'");

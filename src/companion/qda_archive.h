@@ -76,9 +76,8 @@ public:
     bool packed() const { return flag_ == kQdaPackedFlag; }
     const std::vector<QdaDirectoryEntry>& entries() const { return entries_; }
 
-    // The first entry whose ID equals `id` ignoring ASCII letter case
-    // (trail bytes of CP932 double-byte characters are left alone);
-    // nullptr when none does.
+    // The first entry whose ID equals `id` ignoring letter case (see
+    // LowerCaseCp932); nullptr when none does.
     const QdaDirectoryEntry* Find(std::string_view id) const;
     // Like Find, but EQDAError "アーカイブ内には指定されたID '%s' を持つデータが見つかりません".
     const QdaDirectoryEntry& Lookup(std::string_view id) const;
@@ -100,9 +99,11 @@ private:
 // Opens the archive, finds `id` and returns its bytes (see QdaArchive).
 Bytes ExtractEntry(const std::string& archivePath, std::string_view id);
 
-// Lower-cases ASCII letters of a CP932 byte string, skipping the trail byte
-// of every double-byte character ("ア" is 83 41 and must not become 83 61).
-std::string LowerAsciiCp932(std::string_view text);
+// Lower-cases a CP932 byte string as the system's ANSI lower-casing does:
+// ASCII letters and the double-byte full-width Latin, Greek and Cyrillic
+// capitals. The trail byte of a double-byte character is never taken for an
+// ASCII letter ("ア" is 83 41 and must not become 83 61, "ヂ").
+std::string LowerCaseCp932(std::string_view text);
 
 // Decodes byte-pair packed blocks into exactly `unpackedSize` bytes. Each
 // block: a pair table, a 4-byte data length L, L bytes of codes. EQDAError

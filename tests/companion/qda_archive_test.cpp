@@ -66,7 +66,7 @@ TEST(QdaArchive, PlainEntriesAreReadAtTheirUnpackedSize) {
     EXPECT_EQ(text(archive.Read(archive.Lookup("A.wav"))), "abcd");
 }
 
-TEST(QdaArchive, IdsMatchIgnoringAsciiCaseFirstEntryWinning) {
+TEST(QdaArchive, IdsMatchIgnoringLetterCaseFirstEntryWinning) {
     const std::string a = utf8ToCp932("ア.wav");    // 83 41 2E ...
     const std::string dzi = utf8ToCp932("ヂ.wav");  // 83 61 2E ...: "ア" with its trail byte lowered
     ArchiveImage image;
@@ -74,7 +74,9 @@ TEST(QdaArchive, IdsMatchIgnoringAsciiCaseFirstEntryWinning) {
         .add("TYPE.wav", bytesOf("first type"))
         .add("type.WAV", bytesOf("second type"))
         .add(dzi, bytesOf("dzi"))
-        .add("Chart.Wav", bytesOf("chart"));
+        .add("Chart.Wav", bytesOf("chart"))
+        .add(utf8ToCp932("ＴＡＢ.wav"), bytesOf("full-width"))
+        .add(utf8ToCp932("ΩЯЖ.wav"), bytesOf("greek and cyrillic"));
     QdaArchive archive = QdaArchive::FromBytes(image.build());
     struct Case {
         std::string wanted;
@@ -86,6 +88,9 @@ TEST(QdaArchive, IdsMatchIgnoringAsciiCaseFirstEntryWinning) {
         {"CHART.wav", "chart"},      {dzi, "dzi"},               {a, ""},
         {"AGAIN", ""},               {"AGAIN.wav ", ""},         {"", ""},
         {"AGAIN.wa", ""},
+        {utf8ToCp932("ｔａｂ.WAV"), "full-width"}, {utf8ToCp932("ＴａＢ.wav"), "full-width"},
+        {"TAB.wav", ""},  // full-width and ASCII letters differ
+        {utf8ToCp932("ωяж.wav"), "greek and cyrillic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wanted);
