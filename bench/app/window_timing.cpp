@@ -6,6 +6,7 @@
 //     repaint, averaged over many letters typed during a question.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     QTemporaryDir dir;
+    QFile::copy(QCoreApplication::applicationDirPath() + "/../QDA_w.qda", dir.filePath("QDA_w.qda"));
 
     MainWindow window(dir.path().toStdString());
     PaintWatch formPaint;

@@ -13,6 +13,7 @@
 #include "app/colour_theme.h"
 #include "app/screen_check.h"
 #include "app/wait.h"
+#include "companion/sound_output_qt.h"
 #include "database/sjis.h"
 #include "settings/al_progress_bar.h"
 #include "settings/fat_scroll_bar.h"
@@ -23,10 +24,15 @@
 
 namespace morvelia {
 
-// The sound cues (silent until the cue player is wired in).
+// The engine's cue player over the program's audio output. Cues are silent
+// until SetUpCues has loaded them (and without a sound device).
 class AppCues : public CuePlayer {
 public:
-    void PlayCue(std::string_view) override {}
+    void PlayCue(std::string_view name) override {
+        if (ready) audio.PlayCue(name);
+    }
+    AudioCues audio;
+    bool ready = false;
 };
 
 namespace {
@@ -196,6 +202,7 @@ void MainWindow::runStartupSequence() {
 
     Wait(1200);
     if (quitting_) return;
+    SetUpCues();
     ApplyColourTheme();
     try {
         glyphs_ = LoadGlyphTable();
@@ -231,6 +238,17 @@ void MainWindow::runStartupSequence() {
         engine_->AnswerShown = true;
         engine_->CorrectChoice = 1;
         f.searchButton->click();
+    }
+}
+
+void MainWindow::SetUpCues() {
+    try {
+        cues_->audio.SetUpCues(record_.SoundVolume, (workDir_ / kCueArchiveName).string());
+        cues_->ready = true;
+    } catch (const EDDSD& e) {
+        // A missing or damaged archive: say so once; study goes on without cues.
+        cues_->ready = false;
+        ShowMessage("MORVELIA", e.what());
     }
 }
 
@@ -503,6 +521,8 @@ void MainWindow::QuitWithFarewell() {
     quitting_ = true;
     taskBar_.Restore();
     form_->Timer->stop();
+    cues_->ready = false;
+    cues_->audio.ReleaseCues();
     if (EndProgram)
         EndProgram();
     else
@@ -588,7 +608,11 @@ WindowPosition MainWindow::MainWindowPosition() const {
     return WindowPosition{p.y(), p.x()};
 }
 void MainWindow::MoveMainWindow(WindowPosition stored) { form_->move(stored.Left, stored.Top); }
-bool MainWindow::EtymologyWindowLive() const { return engine_ && engine_->AnswerShown; }
+bool MainWindow::EtymologyWindowLive() const {
+    // The etymology window's bounds are worth keeping only once it has been
+    // placed on screen; until the chart exists they are the remembered ones.
+    return false;
+}
 WindowBounds MainWindow::EtymologyWindowBounds() const {
     return WindowBounds{record_.OriginTop, record_.OriginLeft, record_.OriginWidth, record_.OriginHeight};
 }

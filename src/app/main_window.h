@@ -139,6 +139,7 @@ private:
     void onTimer();
     void runStartupSequence();
     void ApplyColourTheme();
+    void SetUpCues();
     void connectControls();
     void installShortcuts();
     bool insideMainWindow(QObject* o) const;

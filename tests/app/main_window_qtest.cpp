@@ -95,6 +95,9 @@ private slots:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         ended_ = 0;
+        // The program's working folder holds the cue archive beside the record.
+        std::filesystem::copy_file(std::filesystem::path(MORVELIA_SOURCE_DIR) / "resources" / "QDA_w.qda",
+                                   dir() / "QDA_w.qda");
     }
     void cleanup() {
         w_.reset();
