@@ -1,5 +1,7 @@
 // Puts the pieces together: corrections, bases, the dictionary etymology,
 // the curated tree and the segmenter give each word its etymology fields.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -64,12 +66,22 @@ struct Etymologist::Impl {
         while (std::getline(in, w))
             if (plainWord(w)) words.insert(w);
         wordListLoaded = !words.empty();
-        for (auto& row : readTsv(dataDir + "/words.tsv")) {
-            std::string head = trim(row[0]);
-            row.erase(row.begin());
-            row.resize(kFieldCount);
-            corrections[head] = row;
-        }
+        // Hand corrections first, then the reviewed batches (data/etymology/
+        // review/*.tsv, same columns), which win for the words they list.
+        std::vector<std::string> files = {dataDir + "/words.tsv"};
+        std::vector<std::string> reviewed;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(dataDir + "/review", ec))
+            if (f.path().extension() == ".tsv") reviewed.push_back(f.path().string());
+        std::sort(reviewed.begin(), reviewed.end());
+        files.insert(files.end(), reviewed.begin(), reviewed.end());
+        for (const auto& file : files)
+            for (auto& row : readTsv(file)) {
+                std::string head = trim(row[0]);
+                row.erase(row.begin());
+                row.resize(kFieldCount);
+                corrections[head] = row;
+            }
     }
 
     // The etymology of the entry that fits best: homograph digit n takes the
