@@ -9,6 +9,7 @@
 //   etymology: prefix/root/suffix fields, Model::roots, Model::affixes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "curated.h"
 #include "meanings.h"
 #include "model.h"
+#include "relations.h"
 #include "sources.h"
 #include "studylist.h"
 
@@ -44,10 +46,36 @@ struct Sources {
     WordList words;
 };
 
+// Our curated relation lists in data/: homograph senses, bases, see-also
+// pairs and thematic groups.
+struct RelationLists {
+    HomographList homographs;
+    BaseRules bases;
+    std::vector<std::pair<std::string, std::string>> seeAlso;
+    GroupRules groups;
+    // Meanings written by hand for relative records (headword -> meanings).
+    std::map<std::string, std::array<std::string, 4>> relativeMeanings;
+};
+RelationLists loadRelationLists(const std::string& dataDir);
+
+// The pronouncing dictionary as the relation step needs it; empty functions
+// when the pronunciation module is not built.
+struct Pronouncer {
+    // ARPAbet variants of a lower-case word.
+    std::function<std::vector<std::vector<std::string>>(const std::string&)> phonesOf;
+    // Code and reading of a headword (homograph digit allowed); with `phones`
+    // given, of those phones. False when the dictionary lacks the word.
+    std::function<bool(const std::string& headword, bool nounVerb, const std::vector<std::string>& phones, std::string& code,
+                       std::string& kana)>
+        pronounce;
+};
+
 struct BuildContext {
     Paths paths;
     Sources src;
     Curated curated;
+    RelationLists relations;
+    Pronouncer pronouncer;
     std::vector<LemmaFreq> ranked;
     std::vector<StudyWord> study;                 // by word number
     std::map<std::string, MeaningChoice> choices; // headword -> automatic choice

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +45,7 @@ void loadSources(BuildContext& ctx) {
     ctx.src.wordnet = loadWordNet(p.wordnetDir());
     ctx.src.words = loadWordList(p.wordList());
     ctx.curated = loadCurated(p.data);
+    ctx.relations = loadRelationLists(p.data);
     size_t common = 0;
     for (const auto& e : ctx.src.edict.entries) common += e.common;
     say(ctx, "sources");
@@ -62,45 +64,51 @@ void loadSources(BuildContext& ctx) {
 
 void stepStudyList(BuildContext& ctx) {
     ctx.ranked = rankLemmas(ctx.src.subtlex, ctx.src.wordnet, ctx.curated.formLemma);
-    Classifier cls(ctx.src.wordnet, ctx.src.words, ctx.curated);
+    const HomographList& hl = ctx.relations.homographs;
+    // A homograph sense that is a study word beside the plain word's own
+    // (bear1 耐える, bear2 熊) joins the study list like an included spelling.
+    Curated curated = ctx.curated;
+    for (const auto& [plain, senses] : hl.byWord)
+        for (const auto& s : senses)
+            if (s.study && &s != hl.studySlot(plain)) curated.include.push_back(s.headword());
+    Classifier cls(ctx.src.wordnet, ctx.src.words, curated);
     cls.setScores(ctx.ranked);
     MeaningSources ms{ctx.src.freedict, ctx.src.edict, ctx.src.wordnet};
     auto hasMeaning = [&](const std::string& head, const std::string& lemma) {
-        if (ctx.curated.reviewed.count(head)) return true;
+        if (hl.find(head) || ctx.curated.reviewed.count(head)) return true;
         auto it = ctx.choices.find(head);
         if (it == ctx.choices.end()) it = ctx.choices.emplace(head, chooseMeanings(ms, head)).first;
         return !it->second.meaning[0].empty();
     };
     StudyListStats stats;
-    ctx.study = buildStudyList(ctx.ranked, cls, ctx.curated, hasMeaning, stats);
+    ctx.study = buildStudyList(ctx.ranked, cls, curated, hasMeaning, stats);
+    // The plain word's place goes to its study sense: port -> port1.
+    for (auto& w : ctx.study) {
+        if (!hl.byWord.count(w.headword)) continue;
+        const HomographSense* s = hl.studySlot(w.headword);
+        if (!s) throw std::runtime_error("homographs.tsv: the study word " + w.headword + " needs a study sense");
+        w.headword = s->headword();
+    }
 
     // Coverage: the share of running words that are a study word or one of its forms.
     std::set<std::string> lemmas;
     for (const auto& w : ctx.study) lemmas.insert(w.lemma);
-    double total = 0, covered = 0;
-    std::vector<std::pair<double, std::string>> uncovered;
-    double names = 0;  // tokens of names and abbreviations
     std::map<std::string, const LemmaFreq*> freqOf;
     for (const auto& lf : ctx.ranked) freqOf[lf.lemma] = &lf;
-    for (const auto& fc : ctx.src.subtlex) {
-        double n = static_cast<double>(fc.count);
-        total += n;
-        std::string f = toLower(fc.form);
-        double part = 0;
-        for (const auto& [lemma, share] : lemmasOf(f, ctx.src.wordnet, ctx.curated.formLemma))
-            if (lemmas.count(lemma)) part += n * share;
-        covered += part;
-        if (n - part > 0.5) {
-            uncovered.emplace_back(n - part, fc.form);
-            auto it = freqOf.find(f);
-            std::string head;
-            Verdict v = cls.classify(f, head, it == freqOf.end() ? nullptr : it->second);
-            if (v == Verdict::Name || v == Verdict::Abbreviation) names += n - part;
-        }
-    }
-    std::sort(uncovered.begin(), uncovered.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    auto lemmasOfForm = [&](const std::string& f) {
+        std::vector<std::string> out;
+        for (const auto& [lemma, share] : lemmasOf(f, ctx.src.wordnet, ctx.curated.formLemma)) out.push_back(lemma);
+        return out;
+    };
+    auto nameLike = [&](const std::string& f) {
+        auto it = freqOf.find(f);
+        std::string head;
+        Verdict v = cls.classify(f, head, it == freqOf.end() ? nullptr : it->second);
+        return v == Verdict::Name || v == Verdict::Abbreviation;
+    };
+    Coverage cov = measureCoverage(ctx.src.subtlex, lemmas, lemmasOfForm, nameLike);
+    double total = cov.total, covered = cov.covered, names = cov.namesAndAbbreviations;
+    const auto& uncovered = cov.uncovered;
     say(ctx, "study list");
     say(ctx, "  lemmas ranked              " + std::to_string(ctx.ranked.size()));
     say(ctx, "  study words                " + std::to_string(ctx.study.size()));
@@ -119,8 +127,11 @@ void stepStudyList(BuildContext& ctx) {
     }
     say(ctx, "  names left in the study list " + std::to_string(stats.namesLeft.size()) +
                  (stats.namesLeft.empty() ? "" : " (" + join(stats.namesLeft, ", ") + ")"));
-    say(ctx, "  coverage of running words  " + pct(covered, total) + " of all subtitle tokens, " + pct(covered, total - names) +
-                 " of the tokens that are not names or abbreviations (contraction parts count with their word)");
+    char precise[32];
+    std::snprintf(precise, sizeof precise, "%.2f %%", total > 0 ? 100.0 * covered / total : 0.0);
+    say(ctx, "  coverage of running words  " + std::string(precise) + " of all subtitle tokens, " + pct(covered, total - names) +
+                 " of the tokens that are not names or abbreviations");
+    say(ctx, "    (a form counts when it is a study word or may be one of its inflections; contraction parts count with their word)");
     {
         std::vector<std::string> top;
         for (size_t i = 0; i < uncovered.size() && i < 50; ++i) {
@@ -142,15 +153,25 @@ void stepMeanings(BuildContext& ctx) {
     MeaningSources ms{ctx.src.freedict, ctx.src.edict, ctx.src.wordnet};
     int reviewed = 0, dictionary = 0, confirmed = 0, fromDict = 0, reverse = 0, borrowed = 0, katakanaFirst = 0;
     ctx.model.records.clear();
+    std::set<std::string> studyWords;
+    for (const auto& w : ctx.study) studyWords.insert(w.headword);
+    auto isStudyWord = [&](const std::string& h) { return studyWords.count(h) != 0; };
     for (const auto& w : ctx.study) {
         Record r;
         r.level = w.level;
         r.word = w.headword;
-        auto& choice = ctx.choices[w.headword];
-        if (choice.ranked.empty() && choice.source.empty()) choice = chooseMeanings(ms, w.headword);
-        auto rv = ctx.curated.reviewed.find(w.headword);
-        if (rv != ctx.curated.reviewed.end()) {
-            r.meaning = rv->second.meaning;
+        const HomographSense* hs = ctx.relations.homographs.find(w.headword);
+        auto& choice = ctx.choices[hs ? hs->word : w.headword];
+        if (choice.ranked.empty() && choice.source.empty()) choice = chooseMeanings(ms, hs ? hs->word : w.headword);
+        const MeaningRow* rv = reviewedRowFor(w.headword, ctx.curated.reviewed, ctx.relations.homographs, isStudyWord);
+        if (hs) {
+            // Homograph senses: the reviewed row of the plain word, less the
+            // other senses' meanings, or the homograph list's meanings.
+            bool fromReview = false;
+            r.meaning = homographMeanings(*hs, ctx.relations.homographs, ctx.curated.reviewed, &fromReview);
+            reviewed += fromReview;
+        } else if (rv) {
+            r.meaning = rv->meaning;
             ++reviewed;
         } else {
             r.meaning = choice.meaning;
@@ -180,37 +201,42 @@ void stepMeanings(BuildContext& ctx) {
 void stepPronunciation(BuildContext& ctx) {
     say(ctx, "pronunciation");
 #ifdef DBBUILDER_HAS_PRON
-    auto cmu = pron::loadCmu(ctx.paths.cmuScript());
+    auto cmu = std::make_shared<pron::Cmu>(pron::loadCmu(ctx.paths.cmuScript()));
+    ctx.pronouncer.phonesOf = [cmu](const std::string& w) {
+        std::vector<std::vector<std::string>> out;
+        if (auto it = cmu->words.find(w); it != cmu->words.end())
+            for (const auto& v : it->second) out.push_back(v.phones);
+        return out;
+    };
+    ctx.pronouncer.pronounce = [cmu](const std::string& headword, bool nounVerb, const std::vector<std::string>& phones,
+                                     std::string& code, std::string& kana) {
+        if (!phones.empty()) {
+            // A homograph sense with its own sound (tear1 [tɪr], tear2 [ter]).
+            std::string spelling = stripHomographDigit(headword);
+            code = pron::arpabetToCode(phones, spelling);
+            kana = pron::arpabetToKana(phones, spelling);
+        } else if (auto res = pron::pronounce(*cmu, headword, nounVerb)) {
+            code = res->code;
+            kana = res->kana;
+        } else {
+            return false;
+        }
+        // A code without a well-formed reading is left out with it.
+        if (!pron::isValidCode(code) || !pron::isValidReading(kana)) code.clear(), kana.clear();
+        return !code.empty();
+    };
     int coded = 0;
     for (auto& r : ctx.model.records) {
         if (r.level < 1 || r.level > kLevels) continue;
-        std::string lemma = toLower(r.word);
+        const HomographSense* hs = ctx.relations.homographs.find(r.word);
+        std::string lemma = toLower(hs ? hs->word : r.word);
         bool nounVerb = ctx.src.wordnet.hasLemma(lemma, Pos::Noun) && ctx.src.wordnet.hasLemma(lemma, Pos::Verb);
-        if (auto res = pron::pronounce(cmu, r.word, nounVerb)) {
-            r.pron = res->code;
-            r.kana = res->kana;
-            coded += !r.pron.empty();
-        }
+        coded += ctx.pronouncer.pronounce(r.word, nounVerb, hs ? hs->phones : std::vector<std::string>{}, r.pron, r.kana);
     }
     say(ctx, "  study words with a code and a reading " + pct(coded, static_cast<double>(ctx.study.size())));
 #else
     say(ctx, "  pronunciation module not built: codes and readings left empty");
 #endif
-}
-
-void stepRelations(BuildContext& ctx) {
-    // Bases, compounds, see-also links and groups are not derived yet; the
-    // step only reports what the records hold.
-    int bases = 0, groups = 0;
-    for (const auto& r : ctx.model.records) {
-        bases += !r.base[0].empty();
-        groups += !r.group[0].empty();
-    }
-    int relatives = 0;
-    for (const auto& r : ctx.model.records) relatives += r.level > kLevels || r.level == 0;
-    say(ctx, "relations");
-    say(ctx, "  records with a base " + std::to_string(bases) + ", with a group " + std::to_string(groups) +
-                 ", relative records " + std::to_string(relatives));
 }
 
 void stepEtymology(BuildContext& ctx) { addMinimalEtymology(ctx.model); }
@@ -253,7 +279,7 @@ void stepReviewFiles(BuildContext& ctx) {
     std::string dir = ctx.paths.data + "/meanings";
     fs::create_directories(dir + "/context");
     MeaningSources ms{ctx.src.freedict, ctx.src.edict, ctx.src.wordnet};
-    std::set<std::string> studyWords;
+    std::set<std::string> studyWords, consumed;  // consumed: reviewed rows applied to a study word
     for (const auto& w : ctx.study) studyWords.insert(w.headword);
     constexpr int kLevelsPerBatch = 5;
     for (int b = 0; b < kLevels / kLevelsPerBatch; ++b) {
@@ -266,9 +292,16 @@ void stepReviewFiles(BuildContext& ctx) {
             MeaningRow row;
             row.number = w.number;
             row.headword = w.headword;
-            auto rv = ctx.curated.reviewed.find(w.headword);
-            if (rv != ctx.curated.reviewed.end()) {
-                row.meaning = rv->second.meaning;
+            const HomographSense* hs = ctx.relations.homographs.find(w.headword);
+            const MeaningRow* rv = reviewedRowFor(w.headword, ctx.curated.reviewed, ctx.relations.homographs,
+                                                  [&](const std::string& h) { return studyWords.count(h) != 0; });
+            if (rv) consumed.insert(rv->headword);
+            if (hs && rv) {
+                // The plain word's reviewed row moves to the sense's headword (port -> port1).
+                row.meaning = homographMeanings(*hs, ctx.relations.homographs, ctx.curated.reviewed);
+                row.status = "reviewed";
+            } else if (rv) {
+                row.meaning = rv->meaning;
                 row.status = "reviewed";
             } else {
                 row.meaning = ctx.choices[w.headword].meaning;
@@ -287,7 +320,7 @@ void stepReviewFiles(BuildContext& ctx) {
     std::string retired;
     int nRetired = 0;
     for (const auto& [head, row] : ctx.curated.reviewed)
-        if (!studyWords.count(head) && !endsWith(row.file, "seed.tsv")) {
+        if (!studyWords.count(head) && !consumed.count(head) && !endsWith(row.file, "seed.tsv")) {
             MeaningRow r = row;
             r.number = 0;
             retired += formatMeaningRow(r);

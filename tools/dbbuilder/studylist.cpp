@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "model.h"
+#include "relations.h"
 #include "util.h"
 
 namespace dbbuilder {
@@ -272,7 +273,8 @@ std::vector<StudyWord> buildStudyList(const std::vector<LemmaFreq>& ranked, cons
     std::map<std::string, std::vector<std::string>> handListed;
     std::set<std::string> handSet;
     auto addHand = [&](const std::string& w) {
-        if (handSet.insert(w).second) handListed[toLower(w)].push_back(w);
+        // A homograph sense (bear2) is listed under its plain word's lemma.
+        if (handSet.insert(w).second) handListed[toLower(stripHomographDigit(w))].push_back(w);
     };
     for (const auto& w : curated.include) addHand(w);
     for (const auto& f : curated.forced) addHand(f.headword);
