@@ -87,9 +87,31 @@ std::vector<std::string> validate(const Model& m) {
             if (!encodesInCp932(line)) problems.push_back(where + "not encodable in CP932: " + line);
         }
     }
-    for (const Record& r : m.records)
+    std::map<std::string, const Record*> byWord;
+    for (const Record& r : m.records) byWord.emplace(r.word, &r);
+    for (const Record& r : m.records) {
         for (const auto& b : r.base)
             if (!b.empty() && !words.count(b)) problems.push_back(r.word + ": base \"" + b + "\" has no record");
+        // The word panels climb Base[0] until it is empty: a loop would never end.
+        std::set<std::string> seen{r.word};
+        for (const Record* x = &r; !x->base[0].empty();) {
+            auto it = byWord.find(x->base[0]);
+            if (it == byWord.end()) break;
+            if (!seen.insert(it->first).second) {
+                problems.push_back(r.word + ": its bases lead back to " + it->first);
+                break;
+            }
+            x = it->second;
+        }
+        if (r.base[0].empty() && !r.base[1].empty()) problems.push_back(r.word + ": second base without a first");
+    }
+    // The category panel lists up to 100 other words of a group.
+    std::map<std::string, int> groupSize;
+    for (const Record& r : m.records)
+        for (const auto& g : r.group)
+            if (!g.empty()) ++groupSize[g];
+    for (const auto& [g, n] : groupSize)
+        if (n > 101) problems.push_back("group " + g + " holds " + std::to_string(n) + " words");
     for (int lv = 1; lv <= kLevels; ++lv)
         if (perLevel[lv] != kPerLevel)
             problems.push_back("level " + std::to_string(lv) + " holds " + std::to_string(perLevel[lv]) + " words");
