@@ -20,6 +20,7 @@
 #include "settings/help_document.h"
 #include "settings/pictures.h"
 #include "settings/hanrei_form.h"
+#include "settings/version_form.h"
 #include "presentation/pronunciation_rows.h"
 
 namespace morvelia {
@@ -71,7 +72,10 @@ MainWindow::MainWindow(std::filesystem::path workDir) : workDir_(std::move(workD
         const char* name;
         const char* caption;
     };
-    for (const Side& s : {Side{"VersionForm", ""}, Side{"OptionForm", "   ++  option  ++"},
+    auto about = std::make_unique<TVersionForm>(kRecordVersion);
+    versionForm_ = about.get();
+    sideForms_.push_back(std::move(about));
+    for (const Side& s : {Side{"OptionForm", "   ++  option  ++"},
                           Side{"OriginForm", "   ++  Ｅｔｙｍｏｌｏｇｙ   ++  "}, Side{"DownloadAgentForm", ""}}) {
         auto w = std::make_unique<QWidget>(nullptr, Qt::Dialog);
         w->setObjectName(s.name);
@@ -137,6 +141,7 @@ void MainWindow::connectControls() {
     connect(f.nextButton, &QPushButton::clicked, this, [this] { engine_->NextButtonClick(); });
     connect(f.searchButton, &QPushButton::clicked, this, &MainWindow::EnterSearchMode);
     connect(f.helpButton, &QPushButton::clicked, this, &MainWindow::ShowHelp);
+    connect(f.versionButton, &QPushButton::clicked, this, [this] { versionForm_->exec(); });
     connect(f.resetButton, &QPushButton::clicked, this, [this] { engine_->ResetProgress(); });
     connect(f.chartButton, &QPushButton::clicked, this, &MainWindow::ChartButtonClick);
     connect(f.SpeakButton, &QPushButton::clicked, this, &MainWindow::SpeakCurrentWord);

@@ -162,6 +162,7 @@ private:
     GlyphTable glyphs_;
     bool glyphsLoaded_ = false;
     ::THanreiForm* hanrei_ = nullptr;  // one of sideForms_
+    class TVersionForm* versionForm_ = nullptr;  // one of sideForms_
 
     TaskBar taskBar_;
     int screenHeight_ = 0;

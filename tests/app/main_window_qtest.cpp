@@ -13,6 +13,8 @@
 #include "db_text_builder.h"
 #include "learner/learner_record.h"
 #include "settings/al_progress_bar.h"
+#include "settings/version_form.h"
+#include <QPlainTextEdit>
 
 using namespace morvelia;
 using morvelia::testing::DbTextBuilder;
@@ -250,6 +252,27 @@ private slots:
         QCOMPARE(f.searchBox->text(), QString("input here"));
         press(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(ended_, 1);
+    }
+
+    void aboutBoxShowsTheVersionAndClosesWithOk() {
+        QCOMPARE(TVersionForm::VersionLine(34), QString("VERSION 3.4"));
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        typeAnswer(headwordOf(*w_, w_->engine().CurrentWord));
+        press(Qt::Key_Return);
+        QString shownVersion;
+        bool creditsShown = false;
+        QTimer::singleShot(200, &f, [&] {
+            auto* about = qobject_cast<TVersionForm*>(QApplication::activeModalWidget());
+            QVERIFY(about);
+            shownVersion = about->VersionMemo->text();
+            creditsShown = about->Credits->isVisible() && about->Credits->toPlainText().contains("[Vocabulary]");
+            QTest::mouseClick(about->OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.versionButton, Qt::LeftButton);
+        QCOMPARE(shownVersion, QString("VERSION 3.4"));
+        QVERIFY(creditsShown);
     }
 
     void searchStartupSelectsInputHere() {
