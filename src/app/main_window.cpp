@@ -150,9 +150,8 @@ void MainWindow::connectControls() {
             if (engine_->AnswerShown) SetFocus(Widget::MemoForFocus);
         });
     for (TextPanel* row : f.OptionPRO) connect(row, &TextPanel::clicked, this, &MainWindow::showLegend);
-    connect(f.TabBig, &QTabBar::currentChanged, this, [this](int index) {
-        if (index >= 0) engine_->TabBigIndex = index;
-    });
+    connect(f.TabBig, &QTabBar::currentChanged, this, &MainWindow::TabBigTabChanged);
+    connect(f.Tab, &QTabBar::currentChanged, this, &MainWindow::TabTabChanged);
 }
 
 void MainWindow::installShortcuts() {
@@ -331,6 +330,44 @@ void MainWindow::EnterSearchMode() {
     f.searchBox->setFocus();
     for (QPushButton* b : {f.searchButton, f.SpeakButton, f.chartButton, f.optionButton}) b->setEnabled(false);
     f.MemoForFocus->hide();
+}
+
+void MainWindow::TabTabChanged(int) {
+    if (!engine_->Judging) cues_->PlayCue("TAB");
+    form_->ScrollBar->hide();
+    form_->ScrollBar->SetPosition(0);
+    RefreshWordPanel();
+}
+
+void MainWindow::TabBigTabChanged(int index) {
+    StudyEngine& e = *engine_;
+    TMainForm& f = *form_;
+    if (index < 0) return;
+    e.TabBigIndex = index;
+    if (!f.TabBig->isEnabled() || e.Judging) return;
+    cues_->PlayCue("TABBIG");
+    f.ScrollBar->hide();
+    f.ScrollBar->SetPosition(0);
+    RefreshWordPanel();
+    const int word = e.ActiveTabWord();
+    DrawEtymologyChart(word);
+    if (!e.BrowseMode) {
+        // Looking at another word's tab leaves the question's rows behind.
+        e.BrowseMode = true;
+        f.searchBox->show();
+        f.AnswerBox->hide();
+        f.AnswerBox->clear();
+        f.ZougenMemo->clear();
+        for (int row = 1; row <= 3; ++row) {
+            SetChoiceEnglish(row, "");
+            SetChoiceJapanese(row, "");
+        }
+        f.ResultImage->hide();
+        ClearPronunciationRows(e.CorrectChoice);
+        f.searchBox->setFocusPolicy(Qt::NoFocus);
+    }
+    companion_.SpeakText(db_.MainTable[word].Word);
+    if (index < static_cast<int>(e.TabInfo.size())) e.ShowWordByNumber(e.TabInfo[static_cast<size_t>(index)].ShownWord);
 }
 
 void MainWindow::ShowHelp() {

@@ -64,6 +64,9 @@ public:
     void EnterSearchMode();
     void ShowHelp();
     void ChartButtonClick();
+    // The learner switches a tab of the small page strip or the big word strip.
+    void TabTabChanged(int index);
+    void TabBigTabChanged(int index);
 
     // --- StudyView ------------------------------------------------------------
     void SetEnabled(Widget w, bool enabled) override;
