@@ -244,6 +244,11 @@ std::string stringRuleBase(const WordNet& wn, const std::string& lemma, const Ba
         for (const auto& a : lexicalLinks(wn, lemma, "\\", static_cast<int>(Pos::Adv)))
             if (has(a, Pos::Adj) && continuesStem(lemma, a) && usable(a)) return a;
     }
+    // Participial adjectives: WordNet's own link to the verb (involved -> involve).
+    if (has(lemma, Pos::Adj) && (endsWith(lemma, "ed") || endsWith(lemma, "ing"))) {
+        for (const auto& v : lexicalLinks(wn, lemma, "<", static_cast<int>(Pos::Adj)))
+            if (has(v, Pos::Verb) && continuesStem(lemma, v) && usable(v)) return v;
+    }
     // Prefixes that leave a word of the same part of speech: un- (unhappy),
     // in-/im-/il-/ir- of adjectives (invisible, impossible, illegal, irregular),
     // dis- (disagree, dislike), and en-/em- verbs of nouns and adjectives

@@ -103,7 +103,8 @@ std::string derivationBase(const WordNet& wn, const std::string& lemma, const Ba
 
 // The base from spelling rules checked against WordNet's parts of speech:
 // an adverb WordNet derives from an adjective by "-ly" (quickly -> quick,
-// happily -> happy, basically -> basic); un-, in-/im-/il-/ir- and dis- words
+// happily -> happy, basically -> basic); a participial adjective WordNet
+// links to its verb (involved -> involve); un-, in-/im-/il-/ir- and dis- words
 // whose rest is the same part of speech (unhappy -> happy, impossible ->
 // possible, disagree -> agree); en-/em- verbs of nouns and adjectives
 // (endanger -> danger); "-ness" nouns of adjectives (kindness -> kind);

@@ -117,6 +117,10 @@ protected:
             m.synset(Pos::Verb, {"endanger"});
             m.synset(Pos::Noun, {"danger"});
             m.synset(Pos::Verb, {"enter"});
+            auto involve = m.synset(Pos::Verb, {"involve"});
+            auto involved = adj("involved");
+            m.link(Pos::Adj, involved, 1, "<", Pos::Verb, involve, 1);
+            adj("red");  // ends in -ed, links to nothing
             return m;
         }();
         return w;
@@ -138,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StringRules,
                                            RuleCase{"kindness", "kind"}, RuleCase{"witness", ""},
                                            RuleCase{"careful", "care"}, RuleCase{"beautiful", "beauty"},
                                            RuleCase{"disagree", "agree"}, RuleCase{"endanger", "danger"},
-                                           RuleCase{"enter", ""}));
+                                           RuleCase{"enter", ""}, RuleCase{"involved", "involve"},
+                                           RuleCase{"red", ""}));
 
 // A pronouncing dictionary of a few words (ARPAbet, stress digits kept).
 PhonesOf dictionary(std::map<std::string, std::vector<std::string>> entries) {
