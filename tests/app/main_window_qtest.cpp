@@ -85,6 +85,25 @@ class MainWindowTest : public QObject {
         QVERIFY(w_->engine().QuestionRunning);
     }
 
+    // A saved record (not a first run) shaped by `edit`, before the window opens.
+    void writeRecord(const std::function<void(LearnerRecord&)>& edit) {
+        Database db;
+        db.LoadDatabase(DbTextBuilder::letterCourse().text());
+        LearnerRecord rec;
+        FixedRecordWindows windows;
+        rec.ResetToFresh(db, windows.Main);
+        edit(rec);
+        QVERIFY(rec.SaveLearnerRecord(dir(), windows).ok);
+    }
+    LearnerRecord recordOnDisk() {
+        Database db;
+        db.LoadDatabase(DbTextBuilder::letterCourse().text());
+        LearnerRecord rec;
+        FixedRecordWindows windows;
+        rec.LoadLearnerRecord(dir(), db, windows);
+        return rec;
+    }
+
     void typeAnswer(const std::string& text) {
         QTest::keyClicks(w_->form().AnswerBox, QString::fromStdString(text));
     }
@@ -154,15 +173,8 @@ private slots:
         QVERIFY(f.ZougenMemo->text().endsWith(" % up"));
         QVERIFY(w_->record().UserTable[static_cast<size_t>(asked)].Mastery > 0);
         // Saved right after the answer.
-        {
-            LearnerRecord onDisk;
-            FixedRecordWindows windows;
-            Database db;
-            db.LoadDatabase(DbTextBuilder::letterCourse().text());
-            onDisk.LoadLearnerRecord(dir(), db, windows);
-            QCOMPARE(onDisk.UserTable[static_cast<size_t>(asked)].Mastery,
-                     w_->record().UserTable[static_cast<size_t>(asked)].Mastery);
-        }
+        QCOMPARE(recordOnDisk().UserTable[static_cast<size_t>(asked)].Mastery,
+                 w_->record().UserTable[static_cast<size_t>(asked)].Mastery);
         press(Qt::Key_Return);  // within 400 ms: ignored
         QVERIFY(e.AnswerShown);
         QVERIFY(!e.QuestionRunning);
@@ -179,17 +191,10 @@ private slots:
 
     void choiceKeysOnlyActOnceTheChoicesAreShown() {
         // Fast gauge, choices after a short wait.
-        {
-            Database db;
-            db.LoadDatabase(DbTextBuilder::letterCourse().text());
-            LearnerRecord rec;
-            FixedRecordWindows windows;
-            rec.ResetToFresh(db, windows.Main);
+        writeRecord([](LearnerRecord& rec) {
             rec.GaugeSpeed = 4;
             rec.ChoiceDelay = 2;
-            rec.CurrentLevel = 1;
-            QVERIFY(rec.SaveLearnerRecord(dir(), windows).ok);
-        }
+        });
         open();
         TMainForm& f = w_->form();
         StudyEngine& e = w_->engine();
@@ -224,11 +229,7 @@ private slots:
         QCOMPARE(ended_, 1);
         QVERIFY(w_->Quitting());
         w_.reset();  // destroying the window saves
-        Database db;
-        db.LoadDatabase(DbTextBuilder::letterCourse().text());
-        LearnerRecord onDisk;
-        FixedRecordWindows windows;
-        onDisk.LoadLearnerRecord(dir(), db, windows);
+        LearnerRecord onDisk = recordOnDisk();
         QCOMPARE(onDisk.UserTable[static_cast<size_t>(asked)].Mastery, mastery);
         QCOMPARE(onDisk.CurrentLevel, 1);
     }
@@ -276,15 +277,7 @@ private slots:
     }
 
     void searchStartupSelectsInputHere() {
-        {
-            Database db;
-            db.LoadDatabase(DbTextBuilder::letterCourse().text());
-            LearnerRecord rec;
-            FixedRecordWindows windows;
-            rec.ResetToFresh(db, windows.Main);
-            rec.StartupMode = 2;
-            QVERIFY(rec.SaveLearnerRecord(dir(), windows).ok);
-        }
+        writeRecord([](LearnerRecord& rec) { rec.StartupMode = 2; });
         open();
         TMainForm& f = w_->form();
         QTRY_VERIFY_WITH_TIMEOUT(f.searchBox->isVisible(), 5000);
