@@ -239,8 +239,6 @@ void stepPronunciation(BuildContext& ctx) {
 #endif
 }
 
-void stepEtymology(BuildContext& ctx) { addMinimalEtymology(ctx.model); }
-
 void stepWrite(BuildContext& ctx) {
     auto problems = validate(ctx.model);
     if (!problems.empty()) {

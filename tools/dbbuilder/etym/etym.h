@@ -101,6 +101,21 @@ public:
     // checkEtymology over rootSection(), affixSection() and every analysed word.
     std::vector<std::string> selfCheck() const;
 
+    // What the dictionary shows of an analysed word's Latin, Greek or French
+    // affixes and whether its final fields carry them. A prefix shows when
+    // the etymology (one with a Latin, Greek or French source) names it
+    // ("ad + tribuere") and the word begins with one of its spellings; a
+    // suffix when the word ends in its letters, a Latin, Greek or French
+    // source word ends in its source ending and another source word begins
+    // with the rest ("nation", L. natio, fr. natus: -tion); a suffix the
+    // word's base ends in belongs to the base. Carried: the word's key is that affix or a variant spelling
+    // of it. All false for a word not analysed.
+    struct AffixFigures {
+        bool prefixShown = false, prefixCarried = false;
+        bool suffixShown = false, suffixCarried = false;
+    };
+    AffixFigures affixFiguresOf(const std::string& headword) const;
+
     // Why the last analysed word got its parts (evidence), for the tool.
     std::string lastEvidence() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "internal.h"
@@ -38,8 +39,36 @@ struct Analysis {
     std::string prefixLetters;
     std::string meaning0;
     bool gcideEntry = false, gcideEtymology = false, recognisablePrefix = false, recognisableSuffix = false;
+    bool prefixCarried = false, suffixCarried = false;
     bool corrected = false, curatedRoot = false;
+    // main keys of the Latin/Greek/French affixes the dictionary shows in this word
+    std::set<std::string> dictionaryPrefixes, dictionarySuffixes;
 };
+
+bool classicalCode(const std::string& lang) { return lang == "L" || lang == "Gk" || lang == "F"; }
+
+// The source endings of a suffix that come from Latin, Greek or French, as
+// lower-case letters without hyphens; endings shorter than two letters are
+// left out (a lone "-a" or "-e" would match nearly any Latin or French word).
+std::vector<std::string> classicalEndings(const AffixInfo& main) {
+    std::vector<std::string> out;
+    auto add = [&](const std::string& forms) {
+        for (auto f : splitList(forms, ",()?")) {
+            f = lower(removeBrackets(f));
+            f.erase(std::remove(f.begin(), f.end(), '-'), f.end());
+            if (f.size() >= 2) out.push_back(f);
+        }
+    };
+    if (main.entry.lang == "n") {
+        for (const auto& group : splitList(main.entry.origin, " ")) {
+            size_t colon = group.find(':');
+            if (colon != std::string::npos && classicalCode(group.substr(0, colon))) add(group.substr(colon + 1));
+        }
+    } else if (classicalCode(main.entry.lang)) {
+        add(main.entry.origin);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -245,15 +274,57 @@ struct Etymologist::Impl {
                 out.e.suffixMeaning = suf.affix->sense.empty() ? m.sense : suf.affix->sense;
                 why += "suffix " + suf.affix->key + ": " + suf.evidence + "; ";
             }
-            // figures: a prefix or suffix the dictionary shows and the table knows
-            for (const auto& tok : p.prefixTokens)
+            // figures: a prefix or suffix the dictionary shows and the table knows.
+            // Only an etymology with a Latin, Greek or French source counts, so
+            // the English a- of "around" is not taken for the Greek one.
+            bool classicalSource = false;
+            for (const auto& e : p.chain) classicalSource = classicalSource || classicalCode(e.lang);
+            for (const auto& e : p.composition) classicalSource = classicalSource || classicalCode(e.lang);
+            std::vector<std::string> namedPrefixes;
+            if (classicalSource && !p.fromEnglish) namedPrefixes = p.prefixTokens;
+            for (const auto& tok : namedPrefixes)
                 for (const auto& a : affixes.entries()) {
                     const AffixInfo& m = affixes.mainOf(a);
                     if (!a.prefix || (m.entry.lang != "L" && m.entry.lang != "Gk" && m.entry.lang != "F")) continue;
                     bool named = false;
                     for (const auto& o : m.originForms) named = named || o == tok;
-                    if (named && startsWith(word, a.letters) && word.size() > a.letters.size() + 2) out.recognisablePrefix = true;
+                    if (named && startsWith(word, a.letters) && word.size() > a.letters.size() + 2) {
+                        out.recognisablePrefix = true;
+                        out.dictionaryPrefixes.insert(m.key);
+                    }
                 }
+            // A suffix shows when the word ends in its letters, a Latin, Greek
+            // or French source word of the dictionary's etymology ends in its
+            // source ending, and another source word begins with what is left
+            // ("nation" - L. natio, fr. natus: -tion, L:-tio). A suffix the
+            // word's base already ends in belongs to the base.
+            std::vector<const Etymon*> sources;
+            for (const auto& e : p.chain)
+                if (classicalCode(e.lang)) sources.push_back(&e);
+            for (const auto& e : p.composition)
+                if (classicalCode(e.lang)) sources.push_back(&e);
+            for (const auto& a : affixes.entries()) {
+                if (a.prefix || !endsWith(word, a.letters) || word.size() < a.letters.size() + 3) continue;
+                bool baseHasIt = false;
+                for (const auto& b : in.bases) baseHasIt = baseHasIt || endsWith(b, a.letters);
+                if (baseHasIt) continue;
+                const AffixInfo& m = affixes.mainOf(a);
+                bool shown = false;
+                for (const auto& ending : classicalEndings(m))
+                    for (const Etymon* e : sources) {
+                        std::string f = lower(removeBrackets(e->form));
+                        if (f.size() < ending.size() + 3 || !endsWith(f, ending)) continue;
+                        std::string stem = f.substr(0, f.size() - ending.size());
+                        for (const Etymon* other : sources) {
+                            std::string g = lower(removeBrackets(other->form));
+                            shown = shown || (other != e && startsWith(g, stem) && !endsWith(g, ending));
+                        }
+                    }
+                if (shown) {
+                    out.recognisableSuffix = true;
+                    out.dictionarySuffixes.insert(m.key);
+                }
+            }
         }
 
         // roots
@@ -333,6 +404,13 @@ struct Etymologist::Impl {
         }
         if (out.e.rootForm.empty()) out.e.rootLang.clear();
         if (out.e.root2Form.empty()) out.e.root2Lang.clear();
+        // the final keys carry a shown affix when they name it or one of its variant spellings
+        auto mainKeyOf = [&](const std::string& affixKey) -> std::string {
+            const AffixInfo* a = affixes.find(affixKey);
+            return a ? affixes.mainOf(*a).key : std::string();
+        };
+        out.prefixCarried = !out.e.prefix.empty() && out.dictionaryPrefixes.count(mainKeyOf(prefixAffixKey(out.e.prefix)));
+        out.suffixCarried = !out.e.suffix.empty() && out.dictionarySuffixes.count(mainKeyOf(suffixAffixKey(out.e.suffix)));
         out.evidence = trim(why);
         cache[headword] = out;
         return out;
@@ -364,6 +442,13 @@ WordEtymology Etymologist::analyse(const std::string& headword, const std::strin
 
 std::string Etymologist::lastEvidence() const { return impl_->lastEvidence; }
 
+Etymologist::AffixFigures Etymologist::affixFiguresOf(const std::string& headword) const {
+    auto it = impl_->analysedIndex.find(headword);
+    if (it == impl_->analysedIndex.end()) return {};
+    const Analysis& a = impl_->stats[it->second];
+    return {a.recognisablePrefix, a.prefixCarried, a.recognisableSuffix, a.suffixCarried};
+}
+
 std::vector<RootEntry> Etymologist::rootSection() const {
     std::vector<RootEntry> out;
     for (const auto& r : impl_->roots.entries()) out.push_back(r.entry);
@@ -381,7 +466,7 @@ std::vector<std::string> Etymologist::selfCheck() const {
 std::string Etymologist::report() const {
     const auto& s = impl_->stats;
     size_t n = s.size(), root = 0, root2 = 0, curated = 0, prefix = 0, suffix = 0, entry = 0, etym = 0, recog = 0,
-           recogCarried = 0, corrected = 0, chain = 0, core = 0;
+           recogCarried = 0, suffixShown = 0, suffixCarried = 0, corrected = 0, chain = 0, core = 0;
     for (const auto& a : s) {
         root += a.e.hasRoot();
         root2 += !a.e.root2Form.empty();
@@ -395,7 +480,11 @@ std::string Etymologist::report() const {
         core += !a.e.rootCore.empty();
         if (a.recognisablePrefix) {
             ++recog;
-            recogCarried += !a.e.prefix.empty();
+            recogCarried += a.prefixCarried;
+        }
+        if (a.recognisableSuffix) {
+            ++suffixShown;
+            suffixCarried += a.suffixCarried;
         }
     }
     auto tree = rootSection();
@@ -429,6 +518,9 @@ std::string Etymologist::report() const {
     o << "  with a suffix              " << suffix << " (" << pct(suffix) << ")\n";
     o << "  dictionary-named Latin/Greek/French prefix carried  " << recogCarried << " of " << recog;
     if (recog) o << " (" << (100 * recogCarried / recog) << " %)";
+    o << "\n";
+    o << "  dictionary-shown Latin/Greek/French suffix carried  " << suffixCarried << " of " << suffixShown;
+    if (suffixShown) o << " (" << (100 * suffixCarried / suffixShown) << " %)";
     o << "\n";
     o << "  meaning chains             " << chain << "\n";
     o << "  corrected by hand          " << corrected << "\n";
