@@ -172,7 +172,8 @@ void MainWindow::installShortcuts() {
         {"optionO1", QKeySequence("Ctrl+O"), whenMenu(f.optionButton)},
         {"resetR1", QKeySequence("Ctrl+R"), [this] { if (form_->MenuPanel->isEnabled()) form_->resetButton->click(); }},
         {"helpH1", QKeySequence("Ctrl+H"), [this] { if (form_->MenuPanel->isEnabled()) form_->helpButton->click(); }},
-        {"quitQ1", QKeySequence("Ctrl+Q"), [this] { form_->quitButton->click(); }},
+        // Quitting is always possible, whatever is enabled.
+        {"quitQ1", QKeySequence("Ctrl+Q"), [this] { QuitWithFarewell(); }},
     };
     for (const auto& item : items) {
         auto* s = new QShortcut(item.key, form_.get());

@@ -255,6 +255,15 @@ private slots:
         QCOMPARE(ended_, 1);
     }
 
+    void ctrlQQuitsEvenWhileAQuestionIsTimed() {
+        open();
+        startAtLevel(1);
+        QVERIFY(!w_->form().MenuPanel->isEnabled());
+        press(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(ended_, 1);
+        QVERIFY(w_->Quitting());
+    }
+
     void aboutBoxShowsTheVersionAndClosesWithOk() {
         QCOMPARE(TVersionForm::VersionLine(34), QString("VERSION 3.4"));
         open();
