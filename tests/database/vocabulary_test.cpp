@@ -11,36 +11,13 @@
 
 #include "database/database.h"
 #include "database/sjis.h"
+#include "embedded_fixture.h"
 
 using namespace morvelia;
 
 namespace {
 
-class Vocabulary : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        db_ = new Database;
-        db_->LoadDatabase();
-    }
-    static void TearDownTestSuite() {
-        delete db_;
-        db_ = nullptr;
-    }
-    static const Database& db() { return *db_; }
-    static std::string utf8(Text t) { return cp932ToUtf8(t); }
-    // Word numbers that hold a record.
-    static std::vector<int> numbers() {
-        std::vector<int> out;
-        for (int n = 1; n <= kWordCapacity; ++n)
-            if (!db().MainTable[n].Word.empty()) out.push_back(n);
-        return out;
-    }
-    static int numberOf(const std::string& utf8Headword) { return db().WordNumberOf(utf8ToCp932(utf8Headword)); }
-
-private:
-    static Database* db_;
-};
-Database* Vocabulary::db_ = nullptr;
+using Vocabulary = morvelia::testing::EmbeddedDatabase;
 
 TEST_F(Vocabulary, FiveThousandStudyWordsInFiftyFullLevels) {
     std::set<std::string> headwords;

@@ -53,6 +53,9 @@ struct RelationLists {
     BaseRules bases;
     std::vector<std::pair<std::string, std::string>> seeAlso;
     GroupRules groups;
+    // Words that get a relative record although no study word needs them
+    // (derivatives and members of a word family; data/relations/relatives.tsv).
+    std::vector<std::string> listedRelatives;
     // Meanings written by hand for relative records (headword -> meanings).
     std::map<std::string, std::array<std::string, 4>> relativeMeanings;
 };

@@ -30,6 +30,7 @@ public:
     void run() {
         addHomographRelatives();
         addClosedGroupMembers();
+        addListedRelatives();
         linkBases();
         linkSeeAlso();
         assignGroups();
@@ -149,6 +150,12 @@ private:
                     if (recordFor(w).empty() && !usable(w)) groupMissing_.push_back(w + " (" + g.name + ")");
                     else ensure(w, "member of " + g.name);
                 }
+    }
+
+    // Words outside the study list that the word panels and the etymology
+    // chart show as members of a family (attribution beside attribute).
+    void addListedRelatives() {
+        for (const auto& w : ctx_.relations.listedRelatives) ensure(w, "listed relative");
     }
 
     // A homograph part of a compound: the sense whose sound fits (tear1 in teardrop).
@@ -407,6 +414,11 @@ RelationLists loadRelationLists(const std::string& dataDir) {
     r.bases = parseBaseRules(readTsvFile(dataDir + "/relations/bases.tsv"), readTsvFile(dataDir + "/relations/base-exclude.tsv"));
     r.seeAlso = parseSeeAlso(readTsvFile(dataDir + "/relations/see-also.tsv"));
     r.groups = parseGroupRules(readTsvFile(dataDir + "/groups/groups.tsv"), readTsvFile(dataDir + "/groups/group-exclude.tsv"));
+    for (const auto& [line, f] : readTsvFile(dataDir + "/relations/relatives.tsv")) {
+        if (f.size() != 1 || f[0].empty())
+            throw std::runtime_error("relatives.tsv:" + std::to_string(line) + ": expected one headword");
+        r.listedRelatives.push_back(f[0]);
+    }
     for (const auto& [line, f] : readTsvFile(dataDir + "/relations/relative-meanings.tsv")) {
         if (f.size() < 2 || f.size() > 5 || f[1].empty())
             throw std::runtime_error("relative-meanings.tsv:" + std::to_string(line) + ": expected a headword and one to four meanings");

@@ -1,9 +1,14 @@
-// Whole words through the etymologist, with the real dictionary package.
-// Skipped when tools/dbbuilder/cache/unpacked/dict-gcide is not unpacked
-// (tools/dbbuilder/build-database.sh fetches it).
+// Whole words through the etymologist. The automatic analysis runs with the
+// real dictionary package and the curated tables but without the reviewers'
+// rows (they would hide what the analysis does); those tests are skipped when
+// tools/dbbuilder/cache/unpacked/dict-gcide is not unpacked
+// (tools/dbbuilder/build-database.sh fetches it). How reviewed rows override
+// the analysis is checked without the dictionary.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "etym.h"
 
@@ -22,23 +27,55 @@ struct WordCase {
     const char* root2Form;
 };
 
+namespace fs = std::filesystem;
+
+// A data folder with the curated tables and the given review rows (none by
+// default); removed with the object.
+class DataDir {
+public:
+    explicit DataDir(const std::string& reviewRows = "", const std::string& extraWordRows = "") {
+        path_ = fs::temp_directory_path() / ("etym-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::create_directories(path_ / "review");
+        for (const char* f : {"affixes.tsv", "roots.tsv"}) fs::copy_file(fs::path(ETYM_DATA_DIR) / f, path_ / f);
+        fs::copy_file(fs::path(ETYM_DATA_DIR) / "words.tsv", path_ / "words.tsv");
+        if (!extraWordRows.empty()) std::ofstream(path_ / "words.tsv", std::ios::app) << extraWordRows;
+        if (!reviewRows.empty()) std::ofstream(path_ / "review" / "levels-01-05.tsv") << "# test rows\n" << reviewRows;
+    }
+    ~DataDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string str() const { return path_.string(); }
+
+private:
+    fs::path path_;
+    static inline int counter_ = 0;
+};
+
+bool dictionaryUnpacked() { return fs::exists(std::string(ETYM_CACHE_DIR) + "/dict-gcide/usr/share/dictd/gcide.index"); }
+
 class Words : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::filesystem::exists(std::string(ETYM_CACHE_DIR) + "/dict-gcide/usr/share/dictd/gcide.index"))
-            etym = new Etymologist(ETYM_CACHE_DIR, ETYM_DATA_DIR);
+        if (!dictionaryUnpacked()) return;
+        data = new DataDir;
+        etym = new Etymologist(ETYM_CACHE_DIR, data->str());
     }
     static void TearDownTestSuite() {
         delete etym;
         etym = nullptr;
+        delete data;
+        data = nullptr;
     }
     void SetUp() override {
         if (!etym) GTEST_SKIP() << "dict-gcide is not unpacked under " << ETYM_CACHE_DIR;
     }
     static Etymologist* etym;
+    static DataDir* data;
 };
 
 Etymologist* Words::etym = nullptr;
+DataDir* Words::data = nullptr;
 
 TEST_F(Words, PartsOfCommonWords) {
     // Bases first, as the builder analyses frequent words before their derivatives.
@@ -132,6 +169,75 @@ TEST_F(Words, SensesChainsAndFlags) {
     ASSERT_GT(tree.size(), curated.size());
     for (size_t i = curated.size(); i < tree.size(); ++i) EXPECT_EQ(tree[i].depth, 1);
     EXPECT_NE(etym->report().find("with a root pair"), std::string::npos);
+}
+
+TEST_F(Words, AffixFiguresFollowTheDictionaryAndTheFinalKeys) {
+    struct Case {
+        const char* headword;
+        const char* meaning0;
+        std::vector<std::string> bases;
+        bool prefixShown, prefixCarried, suffixShown, suffixCarried;
+    };
+    const Case cases[] = {
+        // "ad + tribuere": the Latin prefix, written at- before t
+        {"attribute", "・・・のせいにする", {}, true, true, false, false},
+        // L. natio, fr. natus: the Latin -tion
+        {"nation", "国家", {}, false, false, true, true},
+        // formed in English: kind + -ness is no Latin, Greek or French suffix
+        {"kindness", "親切", {"kind"}, false, false, false, false},
+        // the a- of an English formation is not the Greek one
+        {"around", "周りに", {}, false, false, false, false},
+        // the base already ends in -ible: the suffix is the base's
+        {"impossible", "不可能な", {"possible"}, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.headword);
+        etym->analyse(c.headword, c.meaning0, c.bases);
+        auto f = etym->affixFiguresOf(c.headword);
+        EXPECT_EQ(f.prefixShown, c.prefixShown);
+        EXPECT_EQ(f.prefixCarried, c.prefixCarried);
+        EXPECT_EQ(f.suffixShown, c.suffixShown);
+        EXPECT_EQ(f.suffixCarried, c.suffixCarried);
+    }
+    auto none = etym->affixFiguresOf("never-analysed");
+    EXPECT_FALSE(none.prefixShown || none.suffixShown);
+}
+
+TEST(ReviewedRows, AffixFiguresJudgeTheReviewedKeys) {
+    if (!dictionaryUnpacked()) GTEST_SKIP() << "dict-gcide is not unpacked under " << ETYM_CACHE_DIR;
+    // A reviewer who clears the suffix of "nation" leaves a shown suffix uncarried.
+    DataDir data("nation\t-\t-\t-\tL\tnasci\t生まれる\t＝\t-\t-\t-\t-\t-\t-\t-\t-\n");
+    Etymologist etym(ETYM_CACHE_DIR, data.str());
+    EXPECT_EQ(etym.analyse("nation", "国家", {}).suffix, "");
+    auto f = etym.affixFiguresOf("nation");
+    EXPECT_TRUE(f.suffixShown);
+    EXPECT_FALSE(f.suffixCarried);
+}
+
+TEST(ReviewedRows, OverrideTheAnalysisAndTheHandCorrections) {
+    // No dictionary here: the rows alone decide.
+    const std::string missing = (fs::temp_directory_path() / "etym-no-cache").string();
+    DataDir data(
+        // a full row; "-" clears a field
+        "frobnicate\tre\t再び\tagain\tL\tportare\t運ぶ\t＝\t-\t-\t-\t-\t-\t-\t-\t-\n"
+        // the same word in words.tsv below is overridden by this row
+        "zorble\t-\t-\t-\tE\tcuman\t行く、来る\t＝\t-\t-\t-\t-\t-\t-\t-\t-\n",
+        "zorble\t\t\t\tL\ttribus\t３\t＝\n");
+    Etymologist etym(missing, data.str());
+    WordEtymology f = etym.analyse("frobnicate", "いじる", {});
+    EXPECT_EQ(f.prefix, "re");
+    EXPECT_EQ(f.rootLang, "L");
+    EXPECT_EQ(f.rootForm, "portare");
+    EXPECT_EQ(f.rootSense, "＝");
+    EXPECT_EQ(f.suffix, "");
+    WordEtymology z = etym.analyse("zorble", "謎", {});
+    EXPECT_EQ(z.rootLang, "E");
+    EXPECT_EQ(z.rootForm, "cuman");
+    // a pair a reviewer names joins the tree, so the program finds it
+    EXPECT_EQ(etym.selfCheck(), std::vector<std::string>{});
+    // a derived word takes its reviewed base's root
+    WordEtymology d = etym.analyse("frobnication", "いじること", {"frobnicate"});
+    EXPECT_EQ(d.rootForm, "portare");
 }
 
 }  // namespace

@@ -288,6 +288,7 @@ struct Etymologist::Impl {
                     if (!a.prefix || (m.entry.lang != "L" && m.entry.lang != "Gk" && m.entry.lang != "F")) continue;
                     bool named = false;
                     for (const auto& o : m.originForms) named = named || o == tok;
+                    named = named || tok == a.letters;  // "pref. im- not": the spelling itself
                     if (named && startsWith(word, a.letters) && word.size() > a.letters.size() + 2) {
                         out.recognisablePrefix = true;
                         out.dictionaryPrefixes.insert(m.key);
@@ -313,7 +314,7 @@ struct Etymologist::Impl {
                 for (const auto& ending : classicalEndings(m))
                     for (const Etymon* e : sources) {
                         std::string f = lower(removeBrackets(e->form));
-                        if (f.size() < ending.size() + 3 || !endsWith(f, ending)) continue;
+                        if (f.size() < ending.size() + 2 || !endsWith(f, ending)) continue;
                         std::string stem = f.substr(0, f.size() - ending.size());
                         for (const Etymon* other : sources) {
                             std::string g = lower(removeBrackets(other->form));
