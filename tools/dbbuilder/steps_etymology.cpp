@@ -149,6 +149,7 @@ std::vector<std::string> findRootPairs(const Model& m, morvelia::Database& db, i
 void stepEtymology(BuildContext& ctx) {
     etym::Etymologist et(ctx.paths.unpacked, ctx.paths.data + "/etymology");
     Model& m = ctx.model;
+    et.useLowerCaseRows([&m](const std::string& w) { return m.find(w) >= 0; });
 
     // Base words before the words derived from them, so a derivative takes
     // the analysis its base got with the base's own meaning.

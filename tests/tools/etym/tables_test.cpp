@@ -36,7 +36,9 @@ TEST(CuratedTables, AffixTableIsCompleteAndConsistent) {
         const AffixInfo& main = table.mainOf(a);
         EXPECT_EQ(main.mainKey, main.key) << a.key << " points at a variant";
         EXPECT_FALSE(main.sense.empty()) << a.key << " has no sense for words";
-        if (a.mainKey != a.key) EXPECT_TRUE(a.entry.lang.empty() && a.entry.origin.empty()) << a.key;
+        if (a.mainKey != a.key) {
+            EXPECT_TRUE(a.entry.lang.empty() && a.entry.origin.empty()) << a.key;
+        }
     }
     struct Variant {
         const char* key;

@@ -240,4 +240,23 @@ TEST(ReviewedRows, OverrideTheAnalysisAndTheHandCorrections) {
     EXPECT_EQ(d.rootForm, "portare");
 }
 
+TEST(ReviewedRows, CapitalisedHeadwordTakesTheLowerCaseRowOnlyWhenNoRecordIsSpelledSo) {
+    const std::string missing = (fs::temp_directory_path() / "etym-no-cache").string();
+    DataDir data("zorble\t-\t-\t-\tL\tRoma\tローマ\t＝\t-\t-\t-\tan\t・・・の（人）\t-\t-\t-\n");
+    struct Case {
+        const char* name;
+        bool lowerCaseRecord;  // a record is spelled "zorble"
+        const char* rootForm;
+    };
+    for (const Case c : {Case{"no lower-case record", false, "Roma"}, Case{"a lower-case record of its own", true, ""}}) {
+        SCOPED_TRACE(c.name);
+        Etymologist etym(missing, data.str());
+        etym.useLowerCaseRows([&](const std::string& w) { return c.lowerCaseRecord && w == "zorble"; });
+        EXPECT_EQ(etym.analyse("Zorble", "ゾーブル", {}).rootForm, c.rootForm);
+    }
+    // without the predicate a row is used only under its own headword
+    Etymologist plain(missing, data.str());
+    EXPECT_EQ(plain.analyse("Zorble", "ゾーブル", {}).rootForm, "");
+}
+
 }  // namespace

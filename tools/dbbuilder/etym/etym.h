@@ -10,6 +10,7 @@
 // special letters of old languages are written in brackets ("[ae]", "[th]").
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +91,12 @@ public:
     // pairs go into rootSection() and its figures into report().
     WordEtymology analyse(const std::string& headword, const std::string& meaning0,
                           const std::vector<std::string>& bases);
+
+    // Reviewed rows are filed under the headword the reviewer saw. With this
+    // set, a capitalised headword ("Roman") without a row of its own takes
+    // the row of its lower-case spelling ("roman") unless isHeadword says a
+    // record is spelled that way ("March" never takes the row of "march").
+    void useLowerCaseRows(std::function<bool(const std::string&)> isHeadword);
 
     // The root tree to write after all words are analysed: the curated tree
     // followed by the generated top-level roots the analysed words use.

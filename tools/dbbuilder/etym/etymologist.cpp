@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -87,6 +88,18 @@ struct Etymologist::Impl {
     std::vector<Analysis> stats;
     std::string lastEvidence;
     bool wordListLoaded = false;
+    std::function<bool(const std::string&)> isHeadword;  // set by useLowerCaseRows
+
+    // The reviewed row of a headword; a capitalised headword ("Roman") without
+    // one of its own takes its lower-case spelling's row when no record is
+    // spelled that way.
+    std::map<std::string, std::vector<std::string>>::const_iterator correctionFor(const std::string& headword) const {
+        auto c = corrections.find(headword);
+        if (c != corrections.end() || !isHeadword || headword.empty() || headword[0] < 'A' || headword[0] > 'Z') return c;
+        std::string low = lower(headword);
+        if (isHeadword(low)) return corrections.end();
+        return corrections.find(low);
+    }
 
     Impl(const std::string& cacheDir, const std::string& dataDir)
         : affixes(dataDir), roots(dataDir), gcide(cacheDir + "/dict-gcide"), segmenter(affixes, roots, words) {
@@ -389,7 +402,7 @@ struct Etymologist::Impl {
         }
 
         // corrections
-        if (auto c = corrections.find(headword); c != corrections.end()) {
+        if (auto c = correctionFor(headword); c != corrections.end()) {
             for (int i = 0; i < kFieldCount; ++i) {
                 const std::string& v = c->second[static_cast<size_t>(i)];
                 if (v == "-") field(out.e, i)->clear();
@@ -442,6 +455,11 @@ WordEtymology Etymologist::analyse(const std::string& headword, const std::strin
 }
 
 std::string Etymologist::lastEvidence() const { return impl_->lastEvidence; }
+
+void Etymologist::useLowerCaseRows(std::function<bool(const std::string&)> isHeadword) {
+    impl_->isHeadword = std::move(isHeadword);
+    impl_->cache.clear();
+}
 
 Etymologist::AffixFigures Etymologist::affixFiguresOf(const std::string& headword) const {
     auto it = impl_->analysedIndex.find(headword);
