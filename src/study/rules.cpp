@@ -72,11 +72,14 @@ int QuestionFontHeight(size_t questionBytes) {
 }
 
 int TypingSpeedCpm(size_t headwordBytes, int64_t elapsedMs) {
-    // An answer confirmed no later than the question was posed cannot have
-    // been typed: it earns the lowest band rather than an endless speed.
-    if (elapsedMs <= 0) return 0;
+    // No time at all between posing and the end of typing would be an endless
+    // speed: it earns the lowest band instead. An answer confirmed within the
+    // 100 ms that are taken off gives a negative speed, which also falls into
+    // the lowest band.
+    if (elapsedMs == 0) return 0;
     double cpm = static_cast<double>(headwordBytes) / (static_cast<double>(elapsedMs) / 1000.0) * 60.0;
     if (cpm >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (cpm <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(std::trunc(cpm));
 }
 

@@ -55,6 +55,8 @@ TEST_F(JudgementTest, TypedAnswerRisesByTypingSpeed) {
         {2, 1590, 600, "201 CPM  ⇒  60 % up"}, {3, 1590, 800, "201 CPM  ⇒  80 % up"},
         {2, 3100, 300, "100 CPM  ⇒  30 % up"}, {3, 4400, 400, "69 CPM  ⇒  40 % up"},
         {1, 4400, 0, "69 CPM  ⇒  0 % up"},     {2, 100, 200, "0 CPM  ⇒  20 % up"},
+        // Enter within the 100 ms taken off: a negative speed, the lowest band.
+        {2, 50, 200, "-6000 CPM  ⇒  20 % up"}, {3, 75, 400, "-12000 CPM  ⇒  40 % up"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -115,7 +115,7 @@ TEST(TypingSpeed, CharactersPerMinute) {
         int cpm;
     };
     for (const Case& c : std::vector<Case>{{5, 2000, 150}, {5, 3000, 100}, {4, 1000, 240}, {7, 2999, 140},
-                                            {1, 60000, 1}, {5, 0, 0}, {5, -50, 0}}) {
+                                            {1, 60000, 1}, {5, 0, 0}, {5, -50, -6000}, {4, -100, -2400}}) {
         SCOPED_TRACE(std::to_string(c.bytes) + " in " + std::to_string(c.ms));
         EXPECT_EQ(TypingSpeedCpm(c.bytes, c.ms), c.cpm);
     }
