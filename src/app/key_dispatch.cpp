@@ -7,6 +7,12 @@ bool isChoiceKey(int k) { return (k >= vk::Digit1 && k <= vk::Digit3) || (k >= v
 
 }  // namespace
 
+bool AnswerBoxTakesCharacter(int keyCode, char16_t c) {
+    if (c < 0x20 || c >= 0x7F) return false;
+    if (keyCode >= vk::Numpad0 && keyCode <= 0x6F) return true;
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
 bool DispatchKey(int k, KeyTarget& t) {
     if (!t.StudyActive()) return false;
 

@@ -60,4 +60,10 @@ public:
 // Returns true when the key is consumed (the focused control never sees it).
 bool DispatchKey(int keyCode, KeyTarget& target);
 
+// Whether the answer box takes the character of a key the dispatcher passed
+// on: an ASCII letter, or anything the numeric keypad types (its digits and
+// signs, key codes 60 to 6F). Other characters (those of another keyboard
+// layout or an input method) never land in the box.
+bool AnswerBoxTakesCharacter(int keyCode, char16_t character);
+
 }  // namespace morvelia

@@ -748,9 +748,9 @@ bool MainWindow::handleKeyPress(QObject* receiver, QKeyEvent* e) {
             return true;
         }
         if (receiver == f.AnswerBox) {
-            // Only plain ASCII letters are typed into the answer box.
+            // Letters and the keypad's characters are typed into the answer box.
             if (code == vk::Backspace) return false;
-            if (text.size() != 1 || text[0].unicode() >= 0x80 || !text[0].isLetter()) return true;
+            if (text.size() != 1 || !AnswerBoxTakesCharacter(code, text[0].unicode())) return true;
         }
     }
     if (code == vk::Tab) return true;  // focus never wanders with Tab

@@ -126,4 +126,36 @@ TEST(KeyDispatch, ConditionsWithinTheAnswerPhase) {
     EXPECT_TRUE(q.calls.empty());
 }
 
+TEST(KeyDispatch, AnswerBoxTakesLettersAndKeypadCharacters) {
+    struct CharCase {
+        const char* name;
+        int key;
+        char16_t character;
+        bool taken;
+    };
+    const std::vector<CharCase> cases = {
+        {"lower-case letter", 'A', u'a', true},
+        {"upper-case letter", 'Z', u'Z', true},
+        {"keypad 0", vk::Numpad0, u'0', true},
+        {"keypad 5", vk::Numpad0 + 5, u'5', true},
+        {"keypad 9", vk::Numpad0 + 9, u'9', true},
+        {"keypad asterisk", 0x6A, u'*', true},
+        {"keypad plus", 0x6B, u'+', true},
+        {"keypad minus", 0x6D, u'-', true},
+        {"keypad point", 0x6E, u'.', true},
+        {"keypad slash", 0x6F, u'/', true},
+        {"letter key typing a kana", 'A', u'\u3061', false},
+        {"letter key typing a full-width letter", 'A', u'\uFF41', false},
+        {"letter key typing an accented letter", 'E', u'\u00E9', false},
+        {"main-keyboard digit", '5', u'5', false},
+        {"main-keyboard hyphen", 0xBD, u'-', false},
+        {"apostrophe", 0xDE, u'\'', false},
+        {"F2 without a character", vk::F1 + 1, u'\0', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AnswerBoxTakesCharacter(c.key, c.character), c.taken);
+    }
+}
+
 }  // namespace

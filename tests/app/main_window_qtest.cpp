@@ -206,6 +206,9 @@ private slots:
         press(Qt::Key_Minus);
         press(Qt::Key_Apostrophe);
         QCOMPARE(f.AnswerBox->text(), QString());
+        // The numeric keypad types into the box like the letters do.
+        press(Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(f.AnswerBox->text(), QString("5"));
         QTRY_VERIFY_WITH_TIMEOUT(e.ChoicesShown, 3000);
         const int row = e.CorrectChoice;
         QVERIFY(row >= 1 && row <= 3);
