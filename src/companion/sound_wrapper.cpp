@@ -114,23 +114,17 @@ TDDSDWaveData::TDDSDWaveData(TDDSD& owner, std::string_view entryId, const std::
     : TDDSDGenWave(owner) {
     const std::string openFailed =
         "アーカイブファイル " + archivePath + " からの " + std::string(entryId) + " のオープンに失敗しました";
-    std::optional<QdaArchive> archive;
-    const QdaDirectoryEntry* entry = nullptr;
-    try {
-        archive.emplace(QdaArchive::Open(archivePath));
-        entry = &archive->Lookup(entryId);
-    } catch (const EQDAError& e) {
-        throw EDDSD(openFailed, e.what());
-    } catch (const QdaFileError& e) {
-        throw EDDSD(openFailed, e.what());
-    }
+    // Whatever goes wrong while the entry is taken out of the archive (the
+    // file, its header, the look-up, or the entry's data itself) is the one
+    // "could not open" failure; `detail` keeps the reader's own reason. The
+    // entry is parsed from memory, so there is no temporary file to fail.
     Bytes bytes;
     try {
-        bytes = archive->Read(*entry);
+        bytes = ExtractEntry(archivePath, entryId);
     } catch (const EQDAError& e) {
-        throw EDDSD("WaveDataの展開に失敗しました", e.what());
+        throw EDDSD(openFailed, e.what());
     } catch (const QdaFileError& e) {
-        throw EDDSD("WaveDataの展開に失敗しました", e.what());
+        throw EDDSD(openFailed, e.what());
     }
     LoadWAVBytes(bytes, entryId);
 }

@@ -111,8 +111,8 @@ class TDDSDWaveData : public TDDSDGenWave {
 public:
     // Reads `entryId` from the archive and loads it as a WAV. EDDSD
     // "アーカイブファイル %s からの %s のオープンに失敗しました" when the archive
-    // cannot be opened, is not an archive or lacks the entry; EDDSD
-    // "WaveDataの展開に失敗しました" when the entry's data is damaged.
+    // cannot be opened, is not an archive, lacks the entry or the entry's data
+    // cannot be read or expanded (the reader's reason is in `detail`).
     TDDSDWaveData(TDDSD& owner, std::string_view entryId, const std::string& archivePath);
 };
 

@@ -120,7 +120,7 @@ TEST_F(Wrapper, TheFirstReportOfARunStartsTheLogAnew) {
     EXPECT_EQ(log(), "debug#00001 ... one\ndebug#00002 ... two\n");
 }
 
-TEST_F(Wrapper, WaveDataFailuresBecomeTheOpenOrUnpackMessage) {
+TEST_F(Wrapper, EveryArchiveFailureBecomesTheOpenMessage) {
     TDDSD& d = device();
     ArchiveImage good;
     good.add("TYPE.wav", monoWav({0, 100, 0}));
@@ -131,6 +131,10 @@ TEST_F(Wrapper, WaveDataFailuresBecomeTheOpenOrUnpackMessage) {
     ArchiveImage badPacking;
     badPacking.flag = 1;
     badPacking.add("TYPE.wav", Bytes{255, 'a'}, 10);  // pair table cut short
+    ArchiveImage shortPacking;
+    shortPacking.flag = 1;
+    // Every code a literal, one data byte, but ten bytes promised.
+    shortPacking.add("TYPE.wav", Bytes{255, 128, 254, 1, 0, 0, 0, 'a'}, 10);
     const std::string goodPath = dir.write("good.qda", good.build());
     const std::string missing = (dir.path() / "none.qda").string();
 
@@ -138,21 +142,18 @@ TEST_F(Wrapper, WaveDataFailuresBecomeTheOpenOrUnpackMessage) {
         const char* what;
         std::string path;
         std::string id;
-        std::string message;
-    };
-    const auto openFailed = [](const std::string& path, const std::string& id) {
-        return "アーカイブファイル " + path + " からの " + id + " のオープンに失敗しました";
     };
     const std::vector<Case> cases = {
-        {"archive missing", missing, "TYPE.wav", openFailed(missing, "TYPE.wav")},
-        {"not an archive", dir.write("foreign.qda", foreign.build()), "TYPE.wav", ""},
-        {"entry missing", goodPath, "WRONG.wav", openFailed(goodPath, "WRONG.wav")},
-        {"data outside the file", dir.write("outside.qda", outside.build()), "TYPE.wav", "WaveDataの展開に失敗しました"},
-        {"packing damaged", dir.write("bad.qda", badPacking.build()), "TYPE.wav", "WaveDataの展開に失敗しました"},
+        {"archive missing", missing, "TYPE.wav"},
+        {"not an archive", dir.write("foreign.qda", foreign.build()), "TYPE.wav"},
+        {"entry missing", goodPath, "WRONG.wav"},
+        {"data outside the file", dir.write("outside.qda", outside.build()), "TYPE.wav"},
+        {"packing damaged", dir.write("bad.qda", badPacking.build()), "TYPE.wav"},
+        {"packing expands short", dir.write("short.qda", shortPacking.build()), "TYPE.wav"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string expected = c.message.empty() ? openFailed(c.path, c.id) : c.message;
+        const std::string expected = "アーカイブファイル " + c.path + " からの " + c.id + " のオープンに失敗しました";
         try {
             TDDSDWaveData wave(d, c.id, c.path);
             FAIL() << "no exception";
