@@ -145,6 +145,43 @@ TEST_F(EmbeddedEtymology, FamiliesShareTheirRootEntry) {
     }
 }
 
+TEST_F(EmbeddedEtymology, RootFamiliesGatherWordsOfRelatedForms) {
+    // Words whose root forms differ but belong to one family: the root panel
+    // finds each word's pair among the variants of the family's root.
+    const std::vector<std::vector<const char*>> families = {
+        {"add", "rent", "tradition", "pardon", "data"},                  // IE do-
+        {"plan", "plant", "plastic", "plate", "place", "replace"},       // IE pele- (flat)
+        {"create", "increase", "recruit"},                               // IE ker-
+        {"clear", "claim", "class"},                                     // IE kele-
+        {"count", "computer", "account"},                                // IE pau- (strike)
+        {"confess", "profession", "fate", "fame"},                       // IE bha- (speak)
+        {"ability", "habit", "duty"},                                    // IE ghabh-
+        {"image", "imitate"},                                            // IE aim-
+        {"use", "useful", "usual"},                                      // L uti
+        {"save", "solid"},                                               // IE sol-
+        {"two", "double", "doubt", "combine"},                           // IE dwo-
+        {"prepare", "separate", "empire"},                               // IE pere- (produce)
+        {"accept", "chase"},                                             // L capere, captare
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.front());
+        const TMainTable* first = record(family.front());
+        ASSERT_NE(first, nullptr);
+        ASSERT_NO_THROW(db().FindRoot(first->RootLang, first->RootForm));
+        db().CollectRootVariants(db().FoundRoot.r);
+        std::set<std::pair<std::string, std::string>> variants;
+        for (int i = 1; i <= db().VariantCount; ++i)
+            variants.insert({std::string(db().VariantLang[i]), std::string(db().VariantForm[i])});
+        for (const char* word : family) {
+            const TMainTable* w = record(word);
+            ASSERT_NE(w, nullptr) << word;
+            EXPECT_TRUE(variants.count({std::string(w->RootLang), std::string(w->RootForm)}) ||
+                        variants.count({std::string(w->Root2Lang), std::string(w->Root2Form)}))
+                << word << ": " << utf8(w->RootLang) << " " << utf8(w->RootForm);
+        }
+    }
+}
+
 TEST_F(EmbeddedEtymology, EveryRootPairIsInTheTree) {
     int pairs = 0;
     for (int n : numbers()) {
