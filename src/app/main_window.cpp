@@ -734,10 +734,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::handleKeyPress(QObject* receiver, QKeyEvent* e) {
-    if (e->modifiers().testFlag(Qt::ControlModifier) || e->modifiers().testFlag(Qt::AltModifier)) return false;
+    // Alt combinations belong to the system menu; a key held with Ctrl goes
+    // through the dispatcher like the bare key (Ctrl+Enter judges, Ctrl+2
+    // before the choices does nothing).
+    if (e->modifiers().testFlag(Qt::AltModifier)) return false;
     const int code = KeyCodeFromQt(e->key(), e->modifiers());
     if (code == 0) return false;
     if (DispatchKey(code, *this)) return true;
+    // Passed on with Ctrl: no character is typed; the edit commands (select
+    // all, copy, paste) stay the box's own.
+    if (e->modifiers().testFlag(Qt::ControlModifier)) return code == vk::Tab;
     // Passed on: the character handler of the answer and search boxes.
     TMainForm& f = *form_;
     if (receiver == f.AnswerBox || receiver == f.searchBox) {

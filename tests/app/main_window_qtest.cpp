@@ -219,6 +219,23 @@ private slots:
         QVERIFY(f.OptionNumber[static_cast<size_t>(row - 1)]->isEnabled());
     }
 
+    void keysHeldWithCtrlAreDispatchedLikeTheBareKeys() {
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        StudyEngine& e = w_->engine();
+        // A main-keyboard digit stays swallowed with Ctrl held.
+        press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(f.AnswerBox->text(), QString());
+        QVERIFY(!e.AnswerShown);
+        typeAnswer(headwordOf(*w_, e.CurrentWord));
+        // Ctrl+Enter answers the question as Enter does.
+        press(Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(e.AnswerShown);
+        QVERIFY(e.AnswerCorrect);
+        QVERIFY(!e.QuestionRunning);
+    }
+
     void escQuitsAndTheRecordKeepsTheNewMastery() {
         open();
         startAtLevel(1);
