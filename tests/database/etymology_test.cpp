@@ -162,6 +162,10 @@ TEST_F(EmbeddedEtymology, RootFamiliesGatherWordsOfRelatedForms) {
         {"two", "double", "doubt", "combine"},                           // IE dwo-
         {"prepare", "separate", "empire"},                               // IE pere- (produce)
         {"accept", "chase"},                                             // L capere, captare
+        {"ten", "century", "decade", "hundred"},                         // IE dekm-
+        {"moon", "month", "measure"},                                    // IE me- (measure)
+        {"watch", "wait", "vegetable"},                                  // IE weg-
+        {"free", "friend"},                                              // IE pri-
     };
     for (const auto& family : families) {
         SCOPED_TRACE(family.front());
