@@ -34,6 +34,17 @@ int countLines(const std::filesystem::path& p) {
 
 std::string headwordOf(MainWindow& w, int n) { return std::string(w.database().MainTable[n].Word); }
 
+// The main window, counting the typing cues the key dispatcher asks for.
+class CountingWindow : public MainWindow {
+public:
+    using MainWindow::MainWindow;
+    void PlayTypeCue() override {
+        ++typeCues;
+        MainWindow::PlayTypeCue();
+    }
+    int typeCues = 0;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -47,7 +58,7 @@ class MainWindowTest : public QObject {
 
     // A window over a 50-level course of typeable headwords.
     void open() {
-        w_ = std::make_unique<MainWindow>(dir());
+        w_ = std::make_unique<CountingWindow>(dir());
         w_->UseDatabaseText(DbTextBuilder::letterCourse().text());
         w_->EndProgram = [this] { ++ended_; };
         QVERIFY(w_->Create());
@@ -234,6 +245,30 @@ private slots:
         QVERIFY(e.AnswerShown);
         QVERIFY(e.AnswerCorrect);
         QVERIFY(!e.QuestionRunning);
+    }
+
+    void everyKeyReachesTheDispatcherOnce() {
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        auto& counting = static_cast<CountingWindow&>(*w_);
+        QVERIFY(f.AnswerBox->hasFocus());
+        struct KeyCase {
+            const char* name;
+            Qt::Key key;
+            int cues;  // typing cues after the key, counted from the start
+        };
+        const KeyCase cases[] = {
+            {"letter", Qt::Key_A, 1},
+            {"backspace", Qt::Key_Backspace, 2},
+            {"F1 before the answer", Qt::Key_F1, 3},
+            {"F5, which the box does not take", Qt::Key_F5, 4},
+            {"digit 5, swallowed", Qt::Key_5, 4},
+        };
+        for (const auto& c : cases) {
+            press(c.key);
+            QVERIFY2(counting.typeCues == c.cues, c.name);
+        }
     }
 
     void escQuitsAndTheRecordKeepsTheNewMastery() {
