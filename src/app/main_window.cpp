@@ -704,6 +704,26 @@ bool MainWindow::insideMainWindow(QObject* o) const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && insideMainWindow(watched)) {
+        // The menu's shortcuts come before the edit commands of the focused
+        // box (Ctrl+C is the chart, not copy), whether or not they act.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier) {
+            switch (ke->key()) {
+            case Qt::Key_C:
+            case Qt::Key_S:
+            case Qt::Key_O:
+            case Qt::Key_R:
+            case Qt::Key_H:
+            case Qt::Key_Q:
+                ke->ignore();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
     if (watched == form_.get()) {
         if (event->type() == QEvent::WindowActivate) {
             taskBar_.HideOnSmallScreen(screenHeight_);

@@ -42,7 +42,12 @@ public:
         ++typeCues;
         MainWindow::PlayTypeCue();
     }
+    void ShowChartWindow() override {
+        ++chartsShown;
+        MainWindow::ShowChartWindow();
+    }
     int typeCues = 0;
+    int chartsShown = 0;
 };
 
 }  // namespace
@@ -268,6 +273,39 @@ private slots:
         for (const auto& c : cases) {
             press(c.key);
             QVERIFY2(counting.typeCues == c.cues, c.name);
+        }
+    }
+
+    void ctrlCOpensTheChartWhicheverBoxHasTheFocus() {
+        open();
+        startAtLevel(1);
+        TMainForm& f = w_->form();
+        StudyEngine& e = w_->engine();
+        auto& counting = static_cast<CountingWindow&>(*w_);
+        // While the question is timed the menu is disabled: Ctrl+C in the
+        // answer box does nothing.
+        typeAnswer(headwordOf(*w_, e.CurrentWord));
+        QVERIFY(f.AnswerBox->hasFocus());
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(counting.chartsShown, 0);
+        press(Qt::Key_Return);
+        QVERIFY(e.AnswerShown);
+        e.JudgedAt = kNever;  // the guard after a judgement is over
+        struct FocusCase {
+            const char* name;
+            QWidget* focus;
+        };
+        const FocusCase cases[] = {
+            {"focus sink", f.MemoForFocus},
+            {"answer box", f.AnswerBox},
+        };
+        int expected = 0;
+        for (const auto& c : cases) {
+            c.focus->setFocus();
+            QVERIFY2(c.focus->hasFocus(), c.name);
+            press(Qt::Key_C, Qt::ControlModifier);
+            ++expected;
+            QVERIFY2(counting.chartsShown == expected, c.name);
         }
     }
 
