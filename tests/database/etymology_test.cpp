@@ -162,7 +162,7 @@ TEST_F(EmbeddedEtymology, RootFamiliesGatherWordsOfRelatedForms) {
         {"two", "double", "doubt", "combine"},                           // IE dwo-
         {"prepare", "separate", "empire"},                               // IE pere- (produce)
         {"accept", "chase"},                                             // L capere, captare
-        {"ten", "century", "decade", "hundred"},                         // IE dekm-
+        {"ten", "fifteen", "century", "decade"},                          // IE dekm-
         {"moon", "month", "measure"},                                    // IE me- (measure)
         {"watch", "wait", "vegetable"},                                  // IE weg-
         {"free", "friend"},                                              // IE pri-
