@@ -16,14 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Database& fullDatabase() {
-    static const Database* db = [] {
-        auto* d = new Database();
-        d->LoadDatabase(morvelia::testing::fullSizeDatabaseText());
-        return d;
-    }();
-    return *db;
-}
+const Database& fullDatabase() { return morvelia::testing::fullSizeDatabase(); }
 
 // A record well into the course: 3000 words mastered, the rest part-learned.
 LearnerRecord busyRecord() {

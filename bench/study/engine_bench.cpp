@@ -19,14 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Database& fullDatabase() {
-    static const Database* db = [] {
-        auto* d = new Database();
-        d->LoadDatabase(morvelia::testing::fullSizeDatabaseText());
-        return d;
-    }();
-    return *db;
-}
+const Database& fullDatabase() { return morvelia::testing::fullSizeDatabase(); }
 
 // A view that really saves the record, as the program does after each answer.
 class SavingView : public HeadlessView {

@@ -1,5 +1,6 @@
 #include "db_text_builder.h"
 
+#include "database/database.h"
 #include "database/sjis.h"
 
 namespace morvelia::testing {
@@ -115,6 +116,15 @@ std::string fullSizeDatabaseText() {
     for (int i = 0; i < 691; ++i) b.affix("-[x]" + std::to_string(i), "名詞語尾", "L", "-x");
     b.endMarker();
     return b.text();
+}
+
+const Database& fullSizeDatabase() {
+    static const Database* db = [] {
+        auto* d = new Database();
+        d->LoadDatabase(fullSizeDatabaseText());
+        return d;
+    }();
+    return *db;
 }
 
 }  // namespace morvelia::testing

@@ -54,3 +54,14 @@ std::string LetterHeadword(int n);
 std::string fullSizeDatabaseText();
 
 }  // namespace morvelia::testing
+
+namespace morvelia {
+class Database;
+}
+
+namespace morvelia::testing {
+
+// That text loaded once and kept for the whole run (benchmarks).
+const Database& fullSizeDatabase();
+
+}  // namespace morvelia::testing
